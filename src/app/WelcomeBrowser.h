@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QTextBrowser>
+#include <QVariant>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The welcome-page view: shows a local HTML file or an http page. Web pages
+// are fetched in the background; a page that cannot be had shows a short
+// error text instead. Links open in the desktop's web browser.
+class WelcomeBrowser : public QTextBrowser {
+  Q_OBJECT
+
+ public:
+  explicit WelcomeBrowser(QWidget* parent = nullptr);
+  ~WelcomeBrowser() override;
+
+  // Shows the page at `address`: an "http://" or "https://" address, a
+  // "file://" URL or a local path. `flags` is accepted and not used.
+  void Navigate(const QString& address, const QVariant& flags = {});
+
+  // The address of the page on show (or being fetched).
+  QString LocationURL() const { return location_; }
+
+ signals:
+  // The page for `address` is on show, or its error text is.
+  void NavigateComplete(const QString& address, bool ok);
+
+ private:
+  void showPage(const QByteArray& html, const QString& contentType, const QUrl& base);
+  void showError(const QString& address);
+  void onReplyFinished(QNetworkReply* reply);
+  void onAnchor(const QUrl& url);
+
+  QString location_;
+  QNetworkAccessManager* network_ = nullptr;
+  QPointer<QNetworkReply> reply_;
+};

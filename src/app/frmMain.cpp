@@ -1,0 +1,274 @@
+#include "app/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+#include <algorithm>
+#include <vector>
+
+#include "app/FileAssociation.h"
+#include "app/TabStrip.h"
+#include "app/WelcomeBrowser.h"
+#include "app/WindowDesign.h"
+#include "library/FileListBox.h"
+#include "playback/FlashPlayer.h"
+#include "playback/Transport.h"
+#include "settings/ApplicationFolder.h"
+#include "settings/NumberText.h"
+#include "settings/UserSettings.h"
+#include "settings/cIniFile.h"
+#include "ui/AppIcon.h"
+#include "ui/CommandToolbar.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tevoraflash播放器");
+
+template <typename T>
+T* named(T* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+QPushButton* button(const char* name, const char* caption, const char* tip, QWidget* parent) {
+  auto* b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
+  if (*tip) b->setToolTip(QString::fromUtf8(tip));
+  return b;
+}
+
+QToolBar* toolBar(const char* name, const char* accessible, QWidget* parent) {
+  auto* bar = named(new QToolBar(parent), name);
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setIconSize(QSize(16, 16));
+  bar->setAccessibleName(QString::fromUtf8(accessible));
+  return bar;
+}
+
+}  // namespace
+
+frmMain::frmMain(const QString& commandLine, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      endpoints_(settings::Endpoints::load()) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(kTitle);
+  setWindowIcon(ui::AppIcon());
+
+  createControls();
+  applyDesign();
+  buildMenus();
+  centreOnScreen();
+
+  Timer1.setObjectName(QStringLiteral("Timer1"));
+  Timer1.setInterval(5000);
+  connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+  Timer1.start();
+
+  Form_Load(commandLine);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(app::TwipsToPixels(app::kClientTwips.width()),
+                       app::TwipsToPixels(app::kClientTwips.height()));
+  setCentralWidget(client);
+
+  // Created in design order; containers before what they hold.
+  tbToolBar = toolBar("tbToolBar", "命令", client);
+  Framectrl = named(new QFrame(client), "Framectrl");
+  Framectrl->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  TabStrip1 = named(new TabStrip(client), "TabStrip1");
+  TabStrip1->addTab(QStringLiteral("本地"), QStringLiteral("local"));
+  TabStrip1->addTab(QStringLiteral("搜索"), QStringLiteral("search"));
+  Framepal = named(new QFrame(client), "Framepal");
+  ListView1 = named(new QListWidget(Framepal), "ListView1");
+  ListView1->setAccessibleName(QStringLiteral("搜索结果"));
+  Command1 = button("Command1", "搜", "", Framepal);
+  Textssknid = named(new QLineEdit(client), "Textssknid");
+  Textssknid->hide();
+  lvListView = named(new QListWidget(client), "lvListView");
+  lvListView->setViewMode(QListView::IconMode);
+  lvListView->hide();
+  Framelocal = named(new QFrame(client), "Framelocal");
+  File1 = named(new FileListBox(Framelocal), "File1");
+  File1->setAccessibleName(QStringLiteral("本地影片"));
+  Command2 = button("Command2", "设置", "设置本地文件夹", Framelocal);
+  Combo1 = named(new QComboBox(Framepal), "Combo1");
+  Combo1->setEditable(true);
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+  Combo1->setAccessibleName(QStringLiteral("搜索关键词"));
+  Textfo = named(new QLineEdit(QStringLiteral("Text2"), client), "Textfo");
+  Textfo->hide();
+  Command3 = button("Command3", "刷新", "刷新本地文件夹", Framelocal);
+  Command4 = button("Command4", "打开", "打开本地文件夹", Framelocal);
+  Label2 = named(new QLabel(QStringLiteral("搜索Flash:"), Framepal), "Label2");
+  WebBrowser1 = named(new WelcomeBrowser(Framectrl), "WebBrowser1");
+  Command5 = button("Command5", "百度", "", Framepal);
+  FileSKN = named(new FileListBox(client), "FileSKN");
+  FileSKN->setPattern(QStringLiteral("*.SKN"));
+  FileSKN->hide();
+  Toolbarctl = toolBar("Toolbarctl", "播放控制", Framectrl);
+  HScrollctl = named(new QScrollBar(Qt::Horizontal, Framectrl), "HScrollctl");
+  HScrollctl->setAccessibleName(QStringLiteral("帧位置"));
+  SkinLabel1 = named(new QLabel(QStringLiteral("路径："), Framectrl), "SkinLabel1");
+  Texturl = named(new QLineEdit(Framectrl), "Texturl");
+  Texturl->setReadOnly(true);
+  Texturl->setAccessibleName(QStringLiteral("影片地址"));
+  SkinLabel1->setBuddy(Texturl);
+  sf1 = named(new FlashPlayer(client), "sf1");
+
+  // Both panels lie in front of the tab strip, the local one in front.
+  Framepal->raise();
+  Framelocal->raise();
+
+  ui::BuildCommandToolbar(tbToolBar, [this](const QString& key) { tbToolBar_ButtonClick(key); });
+  transport = new Transport(sf1, Toolbarctl, HScrollctl, Texturl, this);
+}
+
+void frmMain::applyDesign() {
+  auto* client = centralWidget();
+  std::vector<const app::ControlDesign*> byTab;
+  for (const app::ControlDesign& c : app::MainWindowDesign()) {
+    auto* w = client->findChild<QWidget*>(QLatin1String(c.name));
+    if (!w) continue;
+    w->setGeometry(app::TwipsToPixels(QRect(c.left, c.top, c.width, c.height)));
+    byTab.push_back(&c);
+  }
+  std::sort(byTab.begin(), byTab.end(), [](auto* a, auto* b) { return a->tab < b->tab; });
+  QWidget* previous = nullptr;
+  for (const app::ControlDesign* c : byTab) {
+    auto* w = client->findChild<QWidget*>(QLatin1String(c->name));
+    if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy()) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+void frmMain::buildMenus() {
+  menus.build(menuBar(), [this](const QString& name, int index) { onMenu(name, index); });
+}
+
+void frmMain::centreOnScreen() {
+  // A fixed-size window: nothing the user can resize, and no maximise button.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+void frmMain::Form_Load(const QString& commandLine) {
+  app::RegisterFileType();
+  WebBrowser1->Navigate(settings::ApplicationFolder() + QStringLiteral("/wel.htm"));
+  PlaceSidePanels();
+  FileSKN->setPath(settings::ApplicationFolder() + QStringLiteral("/skins/"));
+  cIniFile ini;
+  ini.setINIFile(settings::SettingsFilePath());
+
+  // From here on a step that fails is passed over.
+  const QString localFolder = ini.GetValue(QStringLiteral("local"), QStringLiteral("localfolder"));
+  const int keywordCount =
+      settings::ToInteger16(ini.GetValue(QStringLiteral("songer"), QStringLiteral("songercount"))).value_or(0);
+  if (keywordCount > 0) {
+    QStringList keys;
+    for (int i = 1; i <= keywordCount; ++i) keys.append(QStringLiteral("s%1").arg(i));
+    Combo1->addItems(ini.GetValues(QStringLiteral("songer"), keys));
+  }
+  File1->setPath(localFolder);
+  RestoreSkin();
+  sf1->setMovie(commandLine);
+}
+
+void frmMain::PlaceSidePanels() {
+  const QRect client = TabStrip1->clientRect().translated(TabStrip1->pos());
+  const QRect clientTwips(app::PixelsToTwips(client.x()), app::PixelsToTwips(client.y()),
+                          app::PixelsToTwips(client.width()), app::PixelsToTwips(client.height()));
+  const app::SidePanelPlaces places = app::PlaceSidePanels(clientTwips);
+  Framepal->setGeometry(app::TwipsToPixels(places.framepal));
+  Framelocal->setGeometry(app::TwipsToPixels(places.framelocal));
+  File1->setGeometry(app::TwipsToPixels(places.file1));
+}
+
+void frmMain::RestoreSkin() {
+  // The saved skin is put back here once the window can wear skins.
+}
+
+QString frmMain::RemoteWelcomeAddress() const {
+  return QStringLiteral("http://") + endpoints_.welcomeHost + QStringLiteral("/flash/wel.htm");
+}
+
+void frmMain::Timer1_Timer() {
+  WebBrowser1->Navigate(RemoteWelcomeAddress(), QStringLiteral("aaa"));
+  Timer1.stop();
+}
+
+int frmMain::lvListViewViewMode() const {
+  return lvListView->viewMode() == QListView::IconMode ? 0 : 2;
+}
+
+void frmMain::onMenu(const QString& name, int) {
+  // Items whose commands are not part of the program yet do nothing.
+  if (name == QLatin1String("mmexit")) {
+    mmexit_Click();
+  } else if (name == QLatin1String("mnuplay")) {
+    transport->mnuplay_Click();
+  } else if (name == QLatin1String("mmstop")) {
+    transport->mmstop_Click();
+  } else if (name == QLatin1String("mmrewind")) {
+    transport->mmrewind_Click();
+  }
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString&) {
+  // "打开" and "保存" run the open and save commands once the program has them.
+}
+
+void frmMain::mmexit_Click() {
+  close();
+  if (Formfull) Formfull->close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  // Every other window of the program goes with the main window, hidden ones too.
+  const QList<QWidget*> windows = QApplication::topLevelWidgets();
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+    QWidget* w = *it;
+    const Qt::WindowType type = w->windowType();
+    if (w != this && (type == Qt::Window || type == Qt::Dialog)) w->close();
+  }
+  if (!isMinimized()) {
+    const QRect frame = frameGeometry();
+    const QString section = QStringLiteral("Settings");
+    settings::SaveSetting(section, QStringLiteral("MainLeft"), QString::number(app::PixelsToTwips(frame.x())));
+    settings::SaveSetting(section, QStringLiteral("MainTop"), QString::number(app::PixelsToTwips(frame.y())));
+    settings::SaveSetting(section, QStringLiteral("MainWidth"), QString::number(app::PixelsToTwips(frame.width())));
+    settings::SaveSetting(section, QStringLiteral("MainHeight"), QString::number(app::PixelsToTwips(frame.height())));
+  }
+  settings::SaveSetting(QStringLiteral("Settings"), QStringLiteral("ViewMode"), QString::number(lvListViewViewMode()));
+  event->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // Never narrower than the minimum; a minimised window cannot be resized.
+  const int minimum = app::TwipsToPixels(app::kMinimumOuterWidthTwips);
+  if (!isMinimized() && frameGeometry().width() < minimum) {
+    resize(minimum - (frameGeometry().width() - width()), height());
+  }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "settings/Endpoints.h"
+#include "ui/MenuTree.h"
+
+class FileListBox;
+class FlashPlayer;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QToolBar;
+class TabStrip;
+class Transport;
+class WelcomeBrowser;
+
+// The main window. Its controls carry the program's state (the movie is the
+// player's, the local folder is the file list's), so they are public: the
+// other windows of the program read and set them directly.
+class frmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Creates the window and runs start-up; `commandLine` is opened as the movie.
+  explicit frmMain(const QString& commandLine, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // Controls, by their design names (places and tab order in WindowDesign.cpp).
+  QToolBar* tbToolBar = nullptr;
+  QFrame* Framectrl = nullptr;
+  TabStrip* TabStrip1 = nullptr;
+  QFrame* Framepal = nullptr;
+  QListWidget* ListView1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QLineEdit* Textssknid = nullptr;
+  QListWidget* lvListView = nullptr;
+  QFrame* Framelocal = nullptr;
+  FileListBox* File1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QComboBox* Combo1 = nullptr;
+  QLineEdit* Textfo = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QLabel* Label2 = nullptr;
+  WelcomeBrowser* WebBrowser1 = nullptr;
+  QPushButton* Command5 = nullptr;
+  FileListBox* FileSKN = nullptr;
+  QToolBar* Toolbarctl = nullptr;
+  QScrollBar* HScrollctl = nullptr;
+  QLabel* SkinLabel1 = nullptr;
+  QLineEdit* Texturl = nullptr;
+  FlashPlayer* sf1 = nullptr;
+
+  // Fires once, about 5 s after start-up, to show the remote welcome page.
+  QTimer Timer1;
+  Transport* transport = nullptr;
+  ui::MenuTree menus;
+  // The full-screen window, once it has been made.
+  QPointer<QWidget> Formfull;
+
+  // The view-mode number of lvListView (0 icons, 1 small icons, 2 list, 3 report).
+  int lvListViewViewMode() const;
+  // The remote welcome page's address.
+  QString RemoteWelcomeAddress() const;
+
+  void mmexit_Click();
+  void tbToolBar_ButtonClick(const QString& key);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void createControls();
+  void applyDesign();
+  void buildMenus();
+  void centreOnScreen();
+  void Form_Load(const QString& commandLine);
+  void PlaceSidePanels();
+  void RestoreSkin();
+  void Timer1_Timer();
+  void onMenu(const QString& name, int index);
+
+  settings::Endpoints endpoints_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+// A list of the files of one folder, by bare name, sorted without regard to
+// letter case. Setting a folder that cannot be listed fails and keeps the
+// current one; at creation the folder is the process's current folder.
+class FileListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit FileListBox(QWidget* parent = nullptr);
+
+  // The folder shown: absolute, without a trailing separator except for the root.
+  QString Path() const { return path_; }
+  // Shows `folder` (relative names are taken from the current folder).
+  // Returns false, changing nothing, for "" or a folder that cannot be listed.
+  bool setPath(const QString& folder);
+
+  // Glob patterns separated by ";", matched without regard to case ("*" by default).
+  QString Pattern() const { return pattern_; }
+  void setPattern(const QString& pattern);
+
+  // The selected entry's name, "" when none is selected.
+  QString FileName() const;
+  // Reads the folder afresh.
+  void Refresh();
+
+  int ListCount() const { return count(); }
+  QString List(int index) const;
+
+ private:
+  QString path_;
+  QString pattern_ = QStringLiteral("*");
+};

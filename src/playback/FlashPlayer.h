@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "playback/StageView.h"
+#include "swf/FrameClock.h"
+#include "swf/Timeline.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace swf {
+class Movie;
+}
+
+// The Flash player control: plays one movie from a file or an http address.
+// It starts empty; setting Movie loads the movie and plays it from frame 0 in
+// a loop at the movie's frame rate. Frames count from 0.
+class FlashPlayer : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Values of OnReadyStateChange.
+  static constexpr int kLoading = 0;
+  static constexpr int kComplete = 4;
+
+  explicit FlashPlayer(QWidget* parent = nullptr);
+  ~FlashPlayer() override;
+
+  // The address last set, unchanged; "" when none was.
+  QString Movie() const { return address_; }
+  // Replaces the current movie. A local movie is loaded before this returns,
+  // so GotoFrame and Play may follow at once; a web movie loads in the
+  // background and takes the requests made meanwhile when it arrives. ""
+  // leaves the control empty; so does anything that is not a movie.
+  void setMovie(const QString& address);
+
+  void Play();
+  void Stop();
+  // Shows frame 0 and halts.
+  void Rewind();
+  // Shows the frame and halts; numbers outside the movie show its nearest end.
+  void GotoFrame(int frame);
+  int CurrentFrame() const;
+  int TotalFrames() const;
+  bool IsPlaying() const;
+
+  // 0 fits the whole stage keeping its proportions, 3 shows it at its own size.
+  int ScaleMode() const { return view_.scaleMode(); }
+  void setScaleMode(int mode);
+  // Relative and cumulative: 200 shows twice the area, 40 shows 40 % of it.
+  void Zoom(int percent);
+
+  int ReadyState() const { return readyState_; }
+  // The stage colour of the movie, white without one.
+  QColor backgroundColor() const;
+  const playback::StageView& view() const { return view_; }
+
+ signals:
+  void OnReadyStateChange(int newState);
+  // The frame on show changed (by playing or by a request).
+  void frameChanged(int frame);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void clearMovie();
+  void loadFile(const QString& path);
+  void loadWeb(const QUrl& url);
+  void onWebFinished(QNetworkReply* reply);
+  void install(std::shared_ptr<const swf::Movie> movie);
+  void syncFrameTimer();
+  void onFrameTimer();
+  void setReadyState(int state);
+  void showFrameChange(int before);
+  bool loadingFromWeb() const { return !reply_.isNull(); }
+
+  QString address_;
+  std::shared_ptr<const swf::Movie> movie_;
+  swf::Timeline timeline_;
+  swf::FrameClock clock_;
+  playback::StageView view_;
+  int readyState_ = kComplete;
+
+  QTimer frameTimer_;
+  QElapsedTimer sinceLastTick_;
+
+  QNetworkAccessManager* network_ = nullptr;  // made on the first web movie
+  QPointer<QNetworkReply> reply_;
+  // Requests made while a web movie is still loading, applied when it arrives.
+  std::optional<int> pendingFrame_;
+  std::optional<bool> pendingPlaying_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace swf {
+
+// Nothing is ever inflated beyond this, whatever a file declares.
+inline constexpr size_t kMaxMovieBytes = size_t{256} << 20;
+
+// Inflates a zlib stream into at most `limit` bytes. A truncated or damaged
+// stream gives what could be decoded before the damage; the output buffer
+// grows with what is produced, never with what a header claims.
+std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit);
+
+// Decodes the LZMA payload of a ZWS movie (5 property bytes, then the raw
+// stream) into at most `limit` bytes, with the same rules as inflateZlib.
+std::vector<uint8_t> decodeSwfLzma(std::span<const uint8_t> input, size_t limit);
+
+}  // namespace swf

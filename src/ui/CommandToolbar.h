@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QToolBar;
+
+namespace ui {
+
+// Fills the command toolbar with its two buttons, keyed "打开" and "保存";
+// a click reaches `onClick` with the button's key.
+void BuildCommandToolbar(QToolBar* bar, std::function<void(const QString& key)> onClick);
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+TEST(CommandLine, ArgumentsJoinedByOneBlankExactlyAsReceived) {
+  const std::vector<std::pair<std::vector<const char*>, const char*>> cases = {
+      {{"tevora"}, ""},
+      {{"tevora", "/My Movies/clip one.swf"}, "/My Movies/clip one.swf"},
+      {{"tevora", "-style", "x.swf"}, "-style x.swf"},  // not an option: a movie
+      {{"tevora", "\"/q.swf\""}, "\"/q.swf\""},         // quotes stay
+      {{"tevora", " a ", "b"}, " a  b"},                // nothing trimmed
+      {{"tevora", "影片.swf"}, "影片.swf"},
+  };
+  for (const auto& [argv, expected] : cases) {
+    EXPECT_EQ(app::CommandLineText(static_cast<int>(argv.size()), argv.data()), QString::fromUtf8(expected));
+  }
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Fixtures.h"
+#include "HttpTestServer.h"
+#include "TempAppFolder.h"
+#include "WaitFor.h"
+#include "playback/FlashPlayer.h"
+
+using namespace swftest;
+
+namespace {
+
+class FlashPlayerTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  FlashPlayer player;
+
+  QString writeMovieFile(const QString& name, const Bytes& bytes) {
+    const QString path = dir.filePath(name);
+    writeFile(path.toStdString(), bytes);
+    return path;
+  }
+};
+
+}  // namespace
+
+TEST_F(FlashPlayerTest, StartsEmpty) {
+  EXPECT_EQ(player.Movie(), QString());
+  EXPECT_EQ(player.TotalFrames(), 0);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(player.backgroundColor(), QColor(Qt::white));
+}
+
+TEST_F(FlashPlayerTest, LocalMovieIsLoadedBeforeSetMovieReturns) {
+  QSignalSpy ready(&player, &FlashPlayer::OnReadyStateChange);
+  const QString path = writeMovieFile(QStringLiteral("a b.swf"), framesMovie(12, 'C', {0x11, 0x22, 0x33}));
+  player.setMovie(path);
+  EXPECT_EQ(player.Movie(), path);
+  EXPECT_EQ(player.TotalFrames(), 12);
+  EXPECT_EQ(player.CurrentFrame(), 0);
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_EQ(player.backgroundColor(), QColor(0x11, 0x22, 0x33));
+  ASSERT_FALSE(ready.isEmpty());
+  EXPECT_EQ(ready.last().at(0).toInt(), FlashPlayer::kComplete);
+  // GotoFrame and Play act on the new movie at once.
+  player.GotoFrame(7);
+  EXPECT_EQ(player.CurrentFrame(), 7);
+  EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST_F(FlashPlayerTest, PlaysInALoopAtTheMoviesRate) {
+  player.setMovie(writeMovieFile(QStringLiteral("m.swf"), framesMovie(4, 'F', {}, 50)));
+  QSignalSpy frames(&player, &FlashPlayer::frameChanged);
+  // 4 frames at 50 fps loop back to 0 within well under a second.
+  ASSERT_TRUE(waitFor([&] { return frames.count() >= 6; }, 3000));
+  bool wrapped = false;
+  for (int i = 1; i < frames.count(); ++i) wrapped |= frames[i].at(0).toInt() < frames[i - 1].at(0).toInt();
+  EXPECT_TRUE(wrapped);
+}
+
+TEST_F(FlashPlayerTest, TransportRequestsSettleInsideTheMovie) {
+  player.setMovie(writeMovieFile(QStringLiteral("m.swf"), framesMovie(10)));
+  player.GotoFrame(-20);
+  EXPECT_EQ(player.CurrentFrame(), 0);
+  player.GotoFrame(10);
+  EXPECT_EQ(player.CurrentFrame(), 9);
+  EXPECT_FALSE(player.IsPlaying());
+  player.Play();
+  EXPECT_TRUE(player.IsPlaying());
+  player.Stop();
+  const int stoppedAt = player.CurrentFrame();
+  QTest::qWait(150);
+  EXPECT_EQ(player.CurrentFrame(), stoppedAt);
+  player.Play();
+  player.Rewind();
+  EXPECT_EQ(player.CurrentFrame(), 0);
+  EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST_F(FlashPlayerTest, WhatIsNotAMovieLeavesTheControlEmpty) {
+  const Bytes good = framesMovie(5);
+  const std::vector<std::pair<const char*, Bytes>> files = {
+      {"empty.swf", {}},
+      {"text.swf", {'h', 'e', 'l', 'l', 'o'}},
+      {"cut.swf", Bytes(good.begin(), good.begin() + 12)},
+  };
+  mkdir(dir.filePath(QStringLiteral("folder.swf")).toLocal8Bit().constData(), 0755);
+  mkfifo(dir.filePath(QStringLiteral("pipe.swf")).toLocal8Bit().constData(), 0644);
+  std::vector<QString> paths = {dir.filePath(QStringLiteral("missing.swf")), dir.filePath(QStringLiteral("folder.swf")),
+                                dir.filePath(QStringLiteral("pipe.swf"))};
+  for (const auto& [name, bytes] : files) paths.push_back(writeMovieFile(QLatin1String(name), bytes));
+
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    player.setMovie(writeMovieFile(QStringLiteral("ok.swf"), good));
+    ASSERT_EQ(player.TotalFrames(), 5);
+    QSignalSpy ready(&player, &FlashPlayer::OnReadyStateChange);
+    player.setMovie(path);
+    EXPECT_EQ(player.Movie(), path);
+    EXPECT_EQ(player.TotalFrames(), 0);
+    EXPECT_FALSE(player.IsPlaying());
+    for (const auto& args : ready) EXPECT_NE(args.at(0).toInt(), FlashPlayer::kComplete);
+    player.GotoFrame(3);
+    player.Play();
+    EXPECT_EQ(player.CurrentFrame(), 0);
+  }
+  player.setMovie(QString());
+  EXPECT_EQ(player.Movie(), QString());
+  EXPECT_EQ(player.TotalFrames(), 0);
+}
+
+TEST_F(FlashPlayerTest, RelativeNamesFindTheApplicationFolder) {
+  TempAppFolder app;
+  app.write(QStringLiteral("null.swf"), toQByteArray(framesMovie(1)));
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  player.setMovie(QStringLiteral("null.swf"));
+  EXPECT_EQ(player.TotalFrames(), 1);
+  EXPECT_EQ(player.Movie(), QStringLiteral("null.swf"));
+  QDir::setCurrent(before);
+}
+
+TEST_F(FlashPlayerTest, WebMovieLoadsInTheBackgroundAndTakesEarlyRequests) {
+  HttpTestServer server;
+  server.route("/m.swf", {200, "application/x-shockwave-flash", [] {
+                            const Bytes b = framesMovie(40, 'C');
+                            return std::string(b.begin(), b.end());
+                          }(), 150});
+  QSignalSpy ready(&player, &FlashPlayer::OnReadyStateChange);
+  const QString address = QString::fromStdString(server.url("/m.swf"));
+  player.setMovie(address);
+  EXPECT_EQ(player.TotalFrames(), 0);  // not yet: the window was not blocked
+  player.GotoFrame(25);
+  ASSERT_TRUE(waitFor([&] { return player.ReadyState() == FlashPlayer::kComplete; }));
+  EXPECT_EQ(ready.last().at(0).toInt(), FlashPlayer::kComplete);
+  EXPECT_EQ(player.TotalFrames(), 40);
+  EXPECT_EQ(player.CurrentFrame(), 25);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(player.Movie(), address);
+}
+
+TEST_F(FlashPlayerTest, FailedOrReplacedWebMovieNeverShows) {
+  HttpTestServer server;
+  server.route("/slow.swf", {200, "application/x-shockwave-flash", [] {
+                               const Bytes b = framesMovie(40);
+                               return std::string(b.begin(), b.end());
+                             }(), 300});
+  player.setMovie(QString::fromStdString(server.url("/missing.swf")));
+  QTest::qWait(300);
+  EXPECT_EQ(player.TotalFrames(), 0);
+
+  player.setMovie(QString::fromStdString(server.url("/slow.swf")));
+  const QString local = writeMovieFile(QStringLiteral("local.swf"), framesMovie(3));
+  player.setMovie(local);
+  QTest::qWait(600);
+  EXPECT_EQ(player.TotalFrames(), 3);
+  EXPECT_EQ(player.Movie(), local);
+}

@@ -1,0 +1,118 @@
+#include "HttpTestServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+HttpTestServer::HttpTestServer() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  int yes = 1;
+  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::listen(listener_, 16);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  int fds[2];
+  if (::pipe(fds) == 0) {
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+  }
+  thread_ = std::thread([this] { serve(); });
+}
+
+HttpTestServer::~HttpTestServer() {
+  stopping_ = true;
+  if (wakeWrite_ >= 0) (void)!::write(wakeWrite_, "x", 1);
+  thread_.join();
+  ::close(listener_);
+  if (wakeRead_ >= 0) ::close(wakeRead_);
+  if (wakeWrite_ >= 0) ::close(wakeWrite_);
+}
+
+std::string HttpTestServer::host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+std::string HttpTestServer::url(const std::string& path) const { return "http://" + host() + path; }
+
+void HttpTestServer::route(const std::string& path, Response response) {
+  std::lock_guard lock(mutex_);
+  routes_[path] = std::move(response);
+}
+
+std::vector<std::string> HttpTestServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+int HttpTestServer::count(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(std::count(requests_.begin(), requests_.end(), path));
+}
+
+void HttpTestServer::serve() {
+  while (!stopping_) {
+    pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    if (::poll(fds, 2, -1) <= 0) continue;
+    if (fds[1].revents) break;
+    const int client = ::accept(listener_, nullptr, nullptr);
+    if (client < 0) continue;
+    answer(client);
+    ::close(client);
+  }
+}
+
+void HttpTestServer::answer(int client) {
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    pollfd pfd{client, POLLIN, 0};
+    if (::poll(&pfd, 1, 5000) <= 0) return;
+    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) return;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+  // "GET /path HTTP/1.1"
+  const size_t start = request.find(' ');
+  const size_t end = request.find(' ', start + 1);
+  if (start == std::string::npos || end == std::string::npos) return;
+  const std::string path = request.substr(start + 1, end - start - 1);
+  std::string routeKey = path.substr(0, path.find('?'));
+
+  Response response{404, "text/plain", "not found"};
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(path);
+    if (auto it = routes_.find(path); it != routes_.end()) {
+      response = it->second;
+    } else if (auto it2 = routes_.find(routeKey); it2 != routes_.end()) {
+      response = it2->second;
+    }
+  }
+  if (response.delayMs > 0) {
+    // Sleep in slices so that a stopping server does not wait for the delay.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(response.delayMs);
+    while (!stopping_ && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  const std::string head = "HTTP/1.0 " + std::to_string(response.status) + " X\r\nContent-Type: " +
+                           response.contentType + "\r\nContent-Length: " + std::to_string(response.body.size()) +
+                           "\r\nConnection: close\r\n\r\n";
+  const std::string all = head + response.body;
+  size_t sent = 0;
+  while (sent < all.size()) {
+    const ssize_t n = ::send(client, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
