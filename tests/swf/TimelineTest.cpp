@@ -65,6 +65,6 @@ TEST(FrameClock, UnusableRatesGetTwelveFramesPerSecond) {
   EXPECT_EQ(c.frameInterval(), std::chrono::nanoseconds(8333333));
   c.setFrameRate(29.97);  // stored as 7672/256 frames per second, counted exactly
   int frames = 0;
-  for (int i = 0; i < 256; ++i) frames += c.framesDue(std::chrono::seconds(1) / 4);
-  EXPECT_EQ(frames, 7672 / 4);
+  for (int i = 0; i < 2560; ++i) frames += c.framesDue(100ms);  // 256 s
+  EXPECT_EQ(frames, 7672);
 }
