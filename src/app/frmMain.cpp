@@ -132,7 +132,9 @@ void frmMain::createControls() {
   SkinLabel1->setBuddy(Texturl);
   sf1 = named(new FlashPlayer(client), "sf1");
 
-  // Both panels lie in front of the tab strip, the local one in front.
+  // Both panels lie in front of the tab strip, the local one in front; each
+  // hides what lies behind it.
+  for (QFrame* panel : {Framepal, Framelocal}) panel->setAutoFillBackground(true);
   Framepal->raise();
   Framelocal->raise();
 

@@ -13,26 +13,48 @@ bool FileListBox::setPath(const QString& folder) {
   const QFileInfo info(folder);
   if (!info.isDir() || !info.isReadable()) return false;
   path_ = QDir::cleanPath(info.absoluteFilePath());
-  Refresh();
+  stale_ = true;
+  if (isVisible()) readFolder();
   return true;
 }
 
 void FileListBox::setPattern(const QString& pattern) {
   pattern_ = pattern;
-  Refresh();
+  stale_ = true;
+  if (isVisible()) readFolder();
 }
 
 QString FileListBox::FileName() const {
+  ensureListed();
   const QListWidgetItem* item = currentItem();
   return item && item->isSelected() ? item->text() : QString();
 }
 
-void FileListBox::Refresh() {
+void FileListBox::Refresh() { readFolder(); }
+
+void FileListBox::showEvent(QShowEvent* event) {
+  ensureListed();
+  QListWidget::showEvent(event);
+}
+
+void FileListBox::ensureListed() const {
+  // Reading the folder changes what the list shows, not what it stands for.
+  if (stale_) const_cast<FileListBox*>(this)->readFolder();
+}
+
+int FileListBox::ListCount() const {
+  ensureListed();
+  return count();
+}
+
+void FileListBox::readFolder() {
+  stale_ = false;
   QDir dir(path_);
   dir.setNameFilters(pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts));
   dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);  // name filters ignore case by default
   dir.setSorting(QDir::Name | QDir::IgnoreCase);
-  const QString selected = FileName();
+  const QListWidgetItem* current = currentItem();
+  const QString selected = current && current->isSelected() ? current->text() : QString();
   clear();
   addItems(dir.entryList());
   if (!selected.isEmpty()) {
@@ -42,6 +64,7 @@ void FileListBox::Refresh() {
 }
 
 QString FileListBox::List(int index) const {
+  ensureListed();
   const QListWidgetItem* entry = item(index);
   return entry ? entry->text() : QString();
 }

@@ -5,7 +5,9 @@
 
 // A list of the files of one folder, by bare name, sorted without regard to
 // letter case. Setting a folder that cannot be listed fails and keeps the
-// current one; at creation the folder is the process's current folder.
+// current one; at creation the folder is the process's current folder. The
+// folder is read when the list is first shown or asked for its entries, so
+// a folder set and replaced before that is never read at all.
 class FileListBox : public QListWidget {
   Q_OBJECT
 
@@ -27,10 +29,17 @@ class FileListBox : public QListWidget {
   // Reads the folder afresh.
   void Refresh();
 
-  int ListCount() const { return count(); }
+  int ListCount() const;
   QString List(int index) const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void ensureListed() const;
+  void readFolder();
+
   QString path_;
+  bool stale_ = true;
   QString pattern_ = QStringLiteral("*");
 };

@@ -184,6 +184,10 @@ void FlashPlayer::syncFrameTimer() {
   } else if (!animate && frameTimer_.isActive()) {
     frameTimer_.stop();
   }
+  if (timeline_.isPlaying() != playingReported_) {
+    playingReported_ = timeline_.isPlaying();
+    emit playingChanged(playingReported_);
+  }
 }
 
 void FlashPlayer::onFrameTimer() {

@@ -65,6 +65,8 @@ class FlashPlayer : public QWidget {
   void OnReadyStateChange(int newState);
   // The frame on show changed (by playing or by a request).
   void frameChanged(int frame);
+  // IsPlaying changed.
+  void playingChanged(bool playing);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -88,6 +90,7 @@ class FlashPlayer : public QWidget {
   playback::StageView view_;
   int readyState_ = kComplete;
 
+  bool playingReported_ = false;
   QTimer frameTimer_;
   QElapsedTimer sinceLastTick_;
 

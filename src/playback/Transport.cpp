@@ -3,27 +3,27 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolBar>
 
 #include "playback/FlashPlayer.h"
 #include "playback/FrameScroll.h"
+#include "ui/PaintedIcon.h"
 
 namespace {
 
 struct ButtonSpec {
   const char* key;
-  QStyle::StandardPixmap icon;
+  ui::Glyph icon;
   const char* tip;
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {"play", QStyle::SP_MediaPlay, "播放"},
-    {"stop", QStyle::SP_MediaStop, "停止"},
-    {"ldd", QStyle::SP_MediaSkipBackward, "第一帧"},
-    {"ld", QStyle::SP_MediaSeekBackward, "后退30帧"},
-    {"rd", QStyle::SP_MediaSeekForward, "前进30帧"},
-    {"rdd", QStyle::SP_MediaSkipForward, "最后一帧"},
+    {"play", ui::Glyph::Play, "播放"},
+    {"stop", ui::Glyph::Stop, "停止"},
+    {"ldd", ui::Glyph::First, "第一帧"},
+    {"ld", ui::Glyph::Back, "后退30帧"},
+    {"rd", ui::Glyph::Forward, "前进30帧"},
+    {"rdd", ui::Glyph::Last, "最后一帧"},
 };
 
 }  // namespace
@@ -46,12 +46,19 @@ Transport::Transport(FlashPlayer* sf1, QToolBar* Toolbarctl, QScrollBar* HScroll
   timCurrentFrame.setObjectName(QStringLiteral("timCurrentFrame"));
   timCurrentFrame.setInterval(10);
   connect(&timCurrentFrame, &QTimer::timeout, this, &Transport::timCurrentFrame_Timer);
-  timCurrentFrame.start();
+  connect(sf1_, &FlashPlayer::playingChanged, this, [this](bool playing) {
+    if (!playing) {
+      timCurrentFrame.stop();
+    } else if (!timCurrentFrame.isActive()) {
+      timCurrentFrame.start();
+    }
+  });
+  if (sf1_->IsPlaying()) timCurrentFrame.start();
 }
 
 void Transport::addButtons() {
   for (const ButtonSpec& b : kButtons) {
-    QAction* action = toolbar_->addAction(toolbar_->style()->standardIcon(b.icon), QString());
+    QAction* action = toolbar_->addAction(ui::GlyphIcon(b.icon), QString());
     const QString tip = QString::fromUtf8(b.tip);
     action->setObjectName(QLatin1String(b.key));
     action->setData(QLatin1String(b.key));

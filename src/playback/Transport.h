@@ -34,6 +34,8 @@ class Transport : public QObject {
   void mmstop_Click();
   void mmrewind_Click();
 
+  // Ticks every 10 ms while the player plays. Its tick does nothing while
+  // no movie plays, so it does not wake the program then.
   QTimer timCurrentFrame;
 
  private:

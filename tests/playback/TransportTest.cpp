@@ -55,7 +55,18 @@ TEST_F(TransportTest, SixButtonsInOrder) {
   EXPECT_EQ(scroll->singleStep(), 1);
   EXPECT_EQ(scroll->pageStep(), 1);
   EXPECT_EQ(transport.timCurrentFrame.interval(), 10);
+}
+
+TEST_F(TransportTest, FrameTimerTicksWhileAMovieRuns) {
+  EXPECT_FALSE(transport.timCurrentFrame.isActive());  // nothing to follow: no wake-ups
+  player->setMovie(movie(20));
   EXPECT_TRUE(transport.timCurrentFrame.isActive());
+  player->Stop();
+  EXPECT_FALSE(transport.timCurrentFrame.isActive());
+  player->Play();
+  EXPECT_TRUE(transport.timCurrentFrame.isActive());
+  player->setMovie(QString());
+  EXPECT_FALSE(transport.timCurrentFrame.isActive());
 }
 
 TEST_F(TransportTest, ButtonsDriveThePlayer) {

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Start-up to the first shown window, against a bare Qt program that shows
+# one empty main window; both started as whole processes, in turn, in one run.
+# The limit is 1.5 x the bare program's time.
+#   bench/startup.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-30}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+# A copy of the application folder whose welcome host goes nowhere.
+cp -r "$build/tevora" "$tmp/app"
+printf '[welcome]\nhost=127.0.0.1:9\n' > "$tmp/app/endpoints.ini"
+
+# Each probe prints the microseconds from the moment before it was started
+# to its first exposed window.
+probe_tevora() { "$build/bench/startup_probe_tevora" "$(date +%s%N)" "$tmp/app" 2>/dev/null; }
+probe_bare() { "$build/bench/startup_probe_bare" "$(date +%s%N)" 2>/dev/null; }
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+tevora=() bare=()
+probe_tevora >/dev/null  # warm the caches
+probe_bare >/dev/null
+for ((i = 0; i < runs; i++)); do
+  tevora+=("$(probe_tevora)")
+  bare+=("$(probe_bare)")
+done
+t=$(printf '%s\n' "${tevora[@]}" | median)
+b=$(printf '%s\n' "${bare[@]}" | median)
+awk -v t="$t" -v b="$b" -v n="$runs" -v p="$QT_QPA_PLATFORM" 'BEGIN {
+  printf "start-up to first window (%s, %d runs, median): tevora %.1f ms, bare Qt %.1f ms\n", p, n, t / 1000, b / 1000
+  printf "ratio %.2f of bare Qt; limit 1.5 -> %.2f of the limit\n", t / b, t / b / 1.5
+}'

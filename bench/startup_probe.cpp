@@ -1,0 +1,65 @@
+// Starts like the program does and reports how long it took from the given
+// start time (taken by the caller just before starting it) until its first
+// window was on screen, in microseconds; then it leaves at once, so that
+// tearing down is not counted. Built twice: with PROBE_TEVORA the real main
+// window (start-up included), without it an empty QMainWindow, the bare Qt
+// baseline.
+//   startup_probe_tevora START_NS APP_FOLDER      startup_probe_bare START_NS
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#ifdef PROBE_TEVORA
+#include "app/frmMain.h"
+#include "settings/ApplicationFolder.h"
+#include "ui/AppIcon.h"
+#endif
+
+namespace {
+
+long long startNs = 0;
+
+class FirstExpose : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose) {
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      std::printf("%lld\n", (now.tv_sec * 1'000'000'000LL + now.tv_nsec - startNs) / 1000);
+      std::fflush(stdout);
+      _exit(0);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  startNs = std::atoll(argv[1]);
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  std::unique_ptr<QMainWindow> window;
+#ifdef PROBE_TEVORA
+  if (argc > 2) settings::SetApplicationFolder(QString::fromLocal8Bit(argv[2]));
+  QApplication::setApplicationName(QStringLiteral("Tevoraflash播放器"));
+  QApplication::setWindowIcon(ui::AppIcon());
+  window = std::make_unique<frmMain>(QString());
+#else
+  window = std::make_unique<QMainWindow>();
+#endif
+  FirstExpose watcher;
+  window->winId();  // make the native window now, to watch it
+  window->windowHandle()->installEventFilter(&watcher);
+  window->show();
+  return application.exec();
+}

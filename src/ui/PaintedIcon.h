@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <functional>
+
+class QPainter;
+
+namespace ui {
+
+// Draws an icon into a square of side `size` (logical pixels), in `color`.
+using IconPainter = std::function<void(QPainter& painter, double size, const QColor& color)>;
+
+// An icon drawn on demand at whatever size and pixel ratio it is shown, so it
+// costs nothing until it is first painted and is sharp on any screen.
+// Disabled icons are drawn in the palette's disabled text colour.
+QIcon PaintedIcon(IconPainter paint);
+
+// The program's own pictures for its toolbars.
+enum class Glyph { Open, Save, Play, Stop, First, Back, Forward, Last };
+QIcon GlyphIcon(Glyph glyph);
+
+}  // namespace ui
