@@ -97,8 +97,12 @@ QByteArray foldName(QByteArrayView name) {
   return out;
 }
 
-QHash<QByteArray, QByteArray> sectionValues(QByteArrayView text, QByteArrayView section) {
-  QHash<QByteArray, QByteArray> values;
+namespace {
+
+// Calls `onKey(parsed line)` for every key line of the sections named
+// `section`, in file order, until it returns false.
+template <typename OnKey>
+void forEachKeyIn(QByteArrayView text, QByteArrayView section, OnKey onKey) {
   bool inSection = false;
   for (qsizetype pos = 0; pos < text.size();) {
     const Line line = lineAt(text, pos);
@@ -106,27 +110,31 @@ QHash<QByteArray, QByteArray> sectionValues(QByteArrayView text, QByteArrayView 
     const Parsed p = parse(text.sliced(line.begin, line.contentEnd - line.begin));
     if (p.kind == Kind::Section) {
       inSection = namesEqual(p.name, section);
-    } else if (p.kind == Kind::Key && inSection) {
-      const QByteArray name = foldName(p.name);
-      if (!values.contains(name)) values.insert(name, p.value.toByteArray());
+    } else if (p.kind == Kind::Key && inSection && !onKey(p)) {
+      return;
     }
   }
+}
+
+}  // namespace
+
+QHash<QByteArray, QByteArray> sectionValues(QByteArrayView text, QByteArrayView section) {
+  QHash<QByteArray, QByteArray> values;
+  forEachKeyIn(text, section, [&](const Parsed& p) {
+    const QByteArray name = foldName(p.name);
+    if (!values.contains(name)) values.insert(name, p.value.toByteArray());
+    return true;
+  });
   return values;
 }
 
 std::optional<QByteArray> find(QByteArrayView text, QByteArrayView section, QByteArrayView key) {
-  bool inSection = false;
-  for (qsizetype pos = 0; pos < text.size();) {
-    const Line line = lineAt(text, pos);
-    pos = line.next;
-    const Parsed p = parse(text.sliced(line.begin, line.contentEnd - line.begin));
-    if (p.kind == Kind::Section) {
-      inSection = namesEqual(p.name, section);
-    } else if (p.kind == Kind::Key && inSection && namesEqual(p.name, key)) {
-      return p.value.toByteArray();
-    }
-  }
-  return std::nullopt;
+  std::optional<QByteArray> found;
+  forEachKeyIn(text, section, [&](const Parsed& p) {
+    if (namesEqual(p.name, key)) found = p.value.toByteArray();
+    return !found;
+  });
+  return found;
 }
 
 QByteArray withValue(QByteArrayView text, QByteArrayView section, QByteArrayView key,

@@ -59,6 +59,14 @@ std::vector<uint8_t> decodeSwfLzma(std::span<const uint8_t> input, size_t limit)
   // decoder stops there whether or not the stream carries an end marker.
   uint8_t header[13];
   std::memcpy(header, input.data(), 5);
+  // A dictionary larger than the whole output is never used, so a small
+  // movie does not get to ask for hundreds of megabytes of it.
+  const uint32_t dictionary = static_cast<uint32_t>(header[1]) | (static_cast<uint32_t>(header[2]) << 8) |
+                              (static_cast<uint32_t>(header[3]) << 16) | (static_cast<uint32_t>(header[4]) << 24);
+  const uint32_t needed = static_cast<uint32_t>(std::max<size_t>(limit, 4096));
+  if (dictionary > needed) {
+    for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<uint8_t>(needed >> (8 * i));
+  }
   for (int i = 0; i < 8; ++i) header[5 + i] = static_cast<uint8_t>(uint64_t{limit} >> (8 * i));
 
   lzma_stream ls = LZMA_STREAM_INIT;

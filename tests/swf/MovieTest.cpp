@@ -169,10 +169,14 @@ TEST(Decompress, StopsAtTheLimitAndAtDamage) {
   }(), {'Z'});
   const std::span<const uint8_t> lzStream(lz.data() + 12, lz.size() - 12);
   EXPECT_EQ(swf::decodeSwfLzma(lzStream, 1000).size(), 1000u);
-  // Hostile properties: a dictionary far beyond the memory limit.
+  // Properties asking for a 4 GB dictionary: the output never needs more
+  // than its own size, so the stream still decodes.
   Bytes hostile(lzStream.begin(), lzStream.end());
   hostile[1] = hostile[2] = hostile[3] = hostile[4] = 0xFF;
-  EXPECT_TRUE(swf::decodeSwfLzma(hostile, 1 << 20).size() < (1u << 20));
+  EXPECT_EQ(swf::decodeSwfLzma(hostile, 1 << 20).size(), 1u << 20);
+  // Impossible literal/position properties: nothing at all.
+  hostile[0] = 0xFF;
+  EXPECT_TRUE(swf::decodeSwfLzma(hostile, 1 << 20).empty());
 }
 
 TEST(ByteReader, NeverReadsPastTheEnd) {
