@@ -18,9 +18,11 @@
 #include <memory>
 
 #ifdef PROBE_TEVORA
+#include "app/FontWarmUp.h"
 #include "app/frmMain.h"
 #include "settings/ApplicationFolder.h"
 #include "ui/AppIcon.h"
+#include "ui/UiFont.h"
 #endif
 
 namespace {
@@ -46,13 +48,18 @@ class FirstExpose : public QObject {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   startNs = std::atoll(argv[1]);
+#ifdef PROBE_TEVORA
+  app::FontWarmUp fonts;
+#endif
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   std::unique_ptr<QMainWindow> window;
 #ifdef PROBE_TEVORA
+  fonts.finish();
   if (argc > 2) settings::SetApplicationFolder(QString::fromLocal8Bit(argv[2]));
   QApplication::setApplicationName(QStringLiteral("Tevoraflash播放器"));
   QApplication::setWindowIcon(ui::AppIcon());
+  ui::PreferChineseUiFonts();
   window = std::make_unique<frmMain>(QString());
 #else
   window = std::make_unique<QMainWindow>();

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QToolBar>
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "settings/cIniFile.h"
 #include "ui/AppIcon.h"
 #include "ui/CommandToolbar.h"
+#include "ui/ToolStrip.h"
 
 namespace {
 
@@ -46,11 +46,8 @@ QPushButton* button(const char* name, const char* caption, const char* tip, QWid
   return b;
 }
 
-QToolBar* toolBar(const char* name, const char* accessible, QWidget* parent) {
-  auto* bar = named(new QToolBar(parent), name);
-  bar->setMovable(false);
-  bar->setFloatable(false);
-  bar->setIconSize(QSize(16, 16));
+ToolStrip* toolBar(const char* name, const char* accessible, QWidget* parent) {
+  auto* bar = named(new ToolStrip(parent), name);
   bar->setAccessibleName(QString::fromUtf8(accessible));
   return bar;
 }

@@ -16,8 +16,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
-class QToolBar;
 class TabStrip;
+class ToolStrip;
 class Transport;
 class WelcomeBrowser;
 
@@ -33,7 +33,7 @@ class frmMain : public QMainWindow {
   ~frmMain() override;
 
   // Controls, by their design names (places and tab order in WindowDesign.cpp).
-  QToolBar* tbToolBar = nullptr;
+  ToolStrip* tbToolBar = nullptr;
   QFrame* Framectrl = nullptr;
   TabStrip* TabStrip1 = nullptr;
   QFrame* Framepal = nullptr;
@@ -52,7 +52,7 @@ class frmMain : public QMainWindow {
   WelcomeBrowser* WebBrowser1 = nullptr;
   QPushButton* Command5 = nullptr;
   FileListBox* FileSKN = nullptr;
-  QToolBar* Toolbarctl = nullptr;
+  ToolStrip* Toolbarctl = nullptr;
   QScrollBar* HScrollctl = nullptr;
   QLabel* SkinLabel1 = nullptr;
   QLineEdit* Texturl = nullptr;

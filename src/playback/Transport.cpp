@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QToolBar>
 
 #include "playback/FlashPlayer.h"
 #include "playback/FrameScroll.h"
 #include "ui/PaintedIcon.h"
+#include "ui/ToolStrip.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr ButtonSpec kButtons[] = {
 
 }  // namespace
 
-Transport::Transport(FlashPlayer* sf1, QToolBar* Toolbarctl, QScrollBar* HScrollctl,
+Transport::Transport(FlashPlayer* sf1, ToolStrip* Toolbarctl, QScrollBar* HScrollctl,
                      QLineEdit* Texturl, QObject* parent)
     : QObject(parent), sf1_(sf1), toolbar_(Toolbarctl), scroll_(HScrollctl), address_(Texturl) {
   scroll_->setRange(0, playback::kFrameScrollMax);
@@ -38,7 +38,7 @@ Transport::Transport(FlashPlayer* sf1, QToolBar* Toolbarctl, QScrollBar* HScroll
   connect(scroll_, &QScrollBar::sliderMoved, this, &Transport::HScrollctl_Scroll);
 
   addButtons();
-  connect(toolbar_, &QToolBar::actionTriggered, this,
+  connect(toolbar_, &ToolStrip::actionTriggered, this,
           [this](QAction* a) { Toolbarctl_ButtonClick(a->data().toString()); });
 
   connect(sf1_, &FlashPlayer::OnReadyStateChange, this, &Transport::sf1_OnReadyStateChange);
@@ -58,12 +58,7 @@ Transport::Transport(FlashPlayer* sf1, QToolBar* Toolbarctl, QScrollBar* HScroll
 
 void Transport::addButtons() {
   for (const ButtonSpec& b : kButtons) {
-    QAction* action = toolbar_->addAction(ui::GlyphIcon(b.icon), QString());
-    const QString tip = QString::fromUtf8(b.tip);
-    action->setObjectName(QLatin1String(b.key));
-    action->setData(QLatin1String(b.key));
-    action->setToolTip(tip);
-    if (QWidget* button = toolbar_->widgetForAction(action)) button->setAccessibleName(tip);
+    toolbar_->addButton(ui::GlyphIcon(b.icon), QLatin1String(b.key), QString::fromUtf8(b.tip));
   }
 }
 

@@ -6,7 +6,7 @@
 class FlashPlayer;
 class QLineEdit;
 class QScrollBar;
-class QToolBar;
+class ToolStrip;
 
 // The main window's playback controls acting on its player: the six
 // transport buttons, the frame scroll bar that shows and sets the position,
@@ -19,7 +19,7 @@ class Transport : public QObject {
   // The back and forward buttons move this many frames.
   static constexpr int kStep = 30;
 
-  Transport(FlashPlayer* sf1, QToolBar* Toolbarctl, QScrollBar* HScrollctl, QLineEdit* Texturl,
+  Transport(FlashPlayer* sf1, ToolStrip* Toolbarctl, QScrollBar* HScrollctl, QLineEdit* Texturl,
             QObject* parent = nullptr);
 
   // A transport button by its key: "play", "stop", "ldd", "ld", "rd", "rdd".
@@ -42,7 +42,7 @@ class Transport : public QObject {
   void addButtons();
 
   FlashPlayer* sf1_;
-  QToolBar* toolbar_;
+  ToolStrip* toolbar_;
   QScrollBar* scroll_;
   QLineEdit* address_;
 };

@@ -1,7 +1,8 @@
 #include "ui/CommandToolbar.h"
 
 #include <QAction>
-#include <QToolBar>
+
+#include "ui/ToolStrip.h"
 
 #include "ui/PaintedIcon.h"
 
@@ -21,15 +22,9 @@ constexpr ButtonSpec kButtons[] = {
 
 }  // namespace
 
-void BuildCommandToolbar(QToolBar* bar, std::function<void(const QString& key)> onClick) {
-  for (const ButtonSpec& b : kButtons) {
-    const QString key = QString::fromUtf8(b.key);
-    QAction* action = bar->addAction(GlyphIcon(b.icon), QString());
-    action->setData(key);
-    action->setToolTip(QString::fromUtf8(b.tip));
-    if (QWidget* button = bar->widgetForAction(action)) button->setAccessibleName(key);
-  }
-  QObject::connect(bar, &QToolBar::actionTriggered, bar,
+void BuildCommandToolbar(ToolStrip* bar, std::function<void(const QString& key)> onClick) {
+  for (const ButtonSpec& b : kButtons) bar->addButton(GlyphIcon(b.icon), QString::fromUtf8(b.key), QString::fromUtf8(b.tip));
+  QObject::connect(bar, &ToolStrip::actionTriggered, bar,
                    [onClick](QAction* a) { onClick(a->data().toString()); });
 }
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QToolBar>
+#include "ui/ToolStrip.h"
 
 #include "Fixtures.h"
 #include "HttpTestServer.h"

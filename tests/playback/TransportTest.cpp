@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QToolBar>
+#include "ui/ToolStrip.h"
 
 #include "Fixtures.h"
 #include "WaitFor.h"
@@ -20,7 +20,7 @@ class TransportTest : public ::testing::Test {
  protected:
   QWidget host;
   FlashPlayer* player = new FlashPlayer(&host);
-  QToolBar* toolbar = new QToolBar(&host);
+  ToolStrip* toolbar = new ToolStrip(&host);
   QScrollBar* scroll = new QScrollBar(Qt::Horizontal, &host);
   QLineEdit* address = new QLineEdit(&host);
   Transport transport{player, toolbar, scroll, address};
