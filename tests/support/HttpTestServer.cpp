@@ -75,8 +75,10 @@ void HttpTestServer::answer(int client) {
   std::string request;
   char buffer[4096];
   while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-    pollfd pfd{client, POLLIN, 0};
-    if (::poll(&pfd, 1, 5000) <= 0) return;
+    // A client may connect and never ask (an aborted request): give up when
+    // the server stops instead of holding its thread.
+    pollfd fds[2] = {{client, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    if (::poll(fds, 2, 5000) <= 0 || fds[1].revents) return;
     const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
     if (n <= 0) return;
     request.append(buffer, static_cast<size_t>(n));
