@@ -87,10 +87,10 @@ void WelcomeBrowser::onReplyFinished(QNetworkReply* reply) {
   reply->deleteLater();
   if (reply != reply_) return;  // replaced by a newer navigation
   reply_ = nullptr;
-  // A server's own error page is a page too; only no answer at all is an error.
+  // No answer, an error status or an empty page: the page cannot be had.
   const QByteArray body = reply->read(kMaxPageBytes);
-  const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-  if (!answered || body.isEmpty()) {
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid() || status.toInt() >= 400 || body.isEmpty()) {
     showError(location_);
     return;
   }
@@ -99,15 +99,30 @@ void WelcomeBrowser::onReplyFinished(QNetworkReply* reply) {
 }
 
 void WelcomeBrowser::showPage(const QByteArray& html, const QString& contentType, const QUrl& base) {
+  localFolder_ = base.isLocalFile() ? QFileInfo(base.toLocalFile()).canonicalPath() : QString();
   document()->setBaseUrl(base);
   setHtml(decodePage(html, contentType));
 }
 
 void WelcomeBrowser::showError(const QString& address) {
+  localFolder_.clear();
   document()->setBaseUrl(QUrl());
   setHtml(QStringLiteral("<p style='color:#666'>无法显示此网页。</p><p style='color:#999'>%1</p>")
               .arg(address.toHtmlEscaped()));
   emit NavigateComplete(address, false);
+}
+
+QVariant WelcomeBrowser::loadResource(int type, const QUrl& name) {
+  if (name.scheme() == QLatin1String("data")) return QTextBrowser::loadResource(type, name);
+  if (localFolder_.isEmpty()) return {};
+  const QUrl resolved = document()->baseUrl().resolved(name);
+  if (!resolved.isLocalFile()) return {};
+  const QFileInfo info(resolved.toLocalFile());
+  const QString folder = localFolder_ + QLatin1Char('/');
+  if (!info.isFile() || info.size() > kMaxPageBytes || !info.canonicalFilePath().startsWith(folder)) return {};
+  QFile file(info.canonicalFilePath());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.read(kMaxPageBytes);
 }
 
 void WelcomeBrowser::onAnchor(const QUrl& url) {

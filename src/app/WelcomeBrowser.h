@@ -24,6 +24,11 @@ class WelcomeBrowser : public QTextBrowser {
   // The address of the page on show (or being fetched).
   QString LocationURL() const { return location_; }
 
+  // Pictures and style sheets of a page: a web page gets none but data:
+  // URLs (fetching more would block the window); a local page gets regular
+  // files of a sane size from its own folder.
+  QVariant loadResource(int type, const QUrl& name) override;
+
  signals:
   // The page for `address` is on show, or its error text is.
   void NavigateComplete(const QString& address, bool ok);
@@ -35,6 +40,7 @@ class WelcomeBrowser : public QTextBrowser {
   void onAnchor(const QUrl& url);
 
   QString location_;
+  QString localFolder_;  // folder of the local page on show, "" for a web page
   QNetworkAccessManager* network_ = nullptr;
   QPointer<QNetworkReply> reply_;
 };

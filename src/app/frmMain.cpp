@@ -122,6 +122,7 @@ void frmMain::createControls() {
   Toolbarctl = toolBar("Toolbarctl", "播放控制", Framectrl);
   HScrollctl = named(new QScrollBar(Qt::Horizontal, Framectrl), "HScrollctl");
   HScrollctl->setAccessibleName(QStringLiteral("帧位置"));
+  HScrollctl->setFocusPolicy(Qt::TabFocus);  // a tab stop; its arrow keys move it without seeking
   SkinLabel1 = named(new QLabel(QStringLiteral("路径："), Framectrl), "SkinLabel1");
   Texturl = named(new QLineEdit(Framectrl), "Texturl");
   Texturl->setReadOnly(true);
@@ -243,13 +244,16 @@ void frmMain::mmexit_Click() {
   if (Formfull) Formfull->close();
 }
 
+void frmMain::trackWindow(QWidget* window) {
+  openedWindows_.removeAll(nullptr);
+  if (window && !openedWindows_.contains(window)) openedWindows_.append(window);
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
-  // Every other window of the program goes with the main window, hidden ones too.
-  const QList<QWidget*> windows = QApplication::topLevelWidgets();
-  for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-    QWidget* w = *it;
-    const Qt::WindowType type = w->windowType();
-    if (w != this && (type == Qt::Window || type == Qt::Dialog)) w->close();
+  // Every other window of the program goes with the main window, hidden ones
+  // too, the last opened first.
+  for (auto it = openedWindows_.crbegin(); it != openedWindows_.crend(); ++it) {
+    if (*it) (*it)->close();
   }
   if (!isMinimized()) {
     const QRect frame = frameGeometry();

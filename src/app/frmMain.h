@@ -70,6 +70,10 @@ class frmMain : public QMainWindow {
   // The remote welcome page's address.
   QString RemoteWelcomeAddress() const;
 
+  // The program's other windows register here when they are made, so that
+  // shutdown closes them, last opened first.
+  void trackWindow(QWidget* window);
+
   void mmexit_Click();
   void tbToolBar_ButtonClick(const QString& key);
 
@@ -89,4 +93,5 @@ class frmMain : public QMainWindow {
   void onMenu(const QString& name, int index);
 
   settings::Endpoints endpoints_;
+  QList<QPointer<QWidget>> openedWindows_;
 };

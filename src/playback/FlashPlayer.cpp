@@ -28,6 +28,7 @@ std::shared_ptr<const swf::Movie> parse(const QByteArray& bytes) {
 
 FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(QStringLiteral("影片"));
   frameTimer_.setTimerType(Qt::PreciseTimer);
   connect(&frameTimer_, &QTimer::timeout, this, &FlashPlayer::onFrameTimer);
@@ -164,6 +165,12 @@ void FlashPlayer::setScaleMode(int mode) {
 void FlashPlayer::Zoom(int percent) {
   view_.zoom(percent);
   update();
+}
+
+QTransform FlashPlayer::stageToControl() const {
+  if (!movie_) return {};
+  const swf::Rect& stage = movie_->header().stage;
+  return view_.stageToControl(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height()), QSizeF(size()));
 }
 
 QColor FlashPlayer::backgroundColor() const {

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTransform>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -59,7 +60,9 @@ class FlashPlayer : public QWidget {
   int ReadyState() const { return readyState_; }
   // The stage colour of the movie, white without one.
   QColor backgroundColor() const;
-  const playback::StageView& view() const { return view_; }
+  // Where the movie's stage (in twips) lies in the control: what the
+  // movie is drawn with. Identity without a movie.
+  QTransform stageToControl() const;
 
  signals:
   void OnReadyStateChange(int newState);

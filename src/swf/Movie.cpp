@@ -1,6 +1,7 @@
 #include "swf/Movie.h"
 
 #include <algorithm>
+#include <new>
 
 #include "swf/ByteReader.h"
 #include "swf/Decompress.h"
@@ -45,6 +46,15 @@ std::vector<uint8_t> uncompressedBody(std::span<const uint8_t> file, const Movie
 }  // namespace
 
 std::shared_ptr<const Movie> Movie::load(std::span<const uint8_t> file, std::string* error) {
+  try {
+    return loadUnchecked(file, error);
+  } catch (const std::bad_alloc&) {
+    fail(error, "out of memory");
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const Movie> Movie::loadUnchecked(std::span<const uint8_t> file, std::string* error) {
   if (file.size() < kSignatureSize) return fail(error, "file too short"), nullptr;
 
   auto movie = std::make_shared<Movie>();
@@ -75,6 +85,10 @@ std::shared_ptr<const Movie> Movie::load(std::span<const uint8_t> file, std::str
   bool cutMidTag = false;
   bool haveBackground = false;
   while (!in.atEnd()) {
+    if (movie->tags_.size() >= kMaxTags) {
+      cutMidTag = true;
+      break;
+    }
     uint16_t codeAndLength;
     uint32_t length;
     if (!in.readU16(codeAndLength)) {

@@ -50,6 +50,10 @@ inline constexpr uint16_t SetBackgroundColor = 9;
 // top-level tags. Immutable once loaded, so players can share it.
 class Movie {
  public:
+  // More top-level tags than this is no real movie: the rest counts as not
+  // arrived, so a small file of millions of empty tags cannot eat the memory.
+  static constexpr size_t kMaxTags = size_t{1} << 22;
+
   // Reads a whole SWF file (FWS, CWS or ZWS). Returns null, with a short
   // reason in `error`, for bytes that are not a playable movie.
   static std::shared_ptr<const Movie> load(std::span<const uint8_t> file,
@@ -69,6 +73,8 @@ class Movie {
   bool truncated() const { return truncated_; }
 
  private:
+  static std::shared_ptr<const Movie> loadUnchecked(std::span<const uint8_t> file, std::string* error);
+
   MovieHeader header_;
   std::vector<uint8_t> data_;
   std::vector<TagRecord> tags_;

@@ -92,16 +92,32 @@ TEST_F(MainWindowTest, StartUpPutsBothPanelsOnTheTabStripsClientArea) {
   EXPECT_EQ(w.centralWidget()->childAt(inside), static_cast<QWidget*>(w.Command2));
 }
 
-TEST_F(MainWindowTest, TabOrderFollowsTheDesign) {
+TEST_F(MainWindowTest, TabKeyVisitsTheControlsInDesignOrder) {
   frmMain w(QString{});
-  const QStringList expected{"Combo1", "Command3", "Command4", "WebBrowser1", "Command5", "HScrollctl", "Texturl", "sf1"};
-  // From the keyword box on, the focus chain meets the controls in design order.
-  QStringList seen;
-  QWidget* at = w.Combo1;
-  for (int guard = 0; guard < 200 && seen.size() < expected.size(); ++guard, at = at->nextInFocusChain()) {
-    if (expected.contains(at->objectName()) && !seen.contains(at->objectName())) seen.append(at->objectName());
+  w.show();
+  // The control of the design table that a focused widget belongs to.
+  auto designName = [&](QWidget* widget) {
+    for (; widget && widget != &w; widget = widget->parentWidget()) {
+      if (app::FindControlDesign(widget->objectName().toLatin1().constData())) return widget->objectName();
+    }
+    return QString();
+  };
+  QStringList visited;
+  w.TabStrip1->setFocus();
+  QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w.TabStrip1->focusProxy();
+  QWidget* at = first;
+  for (int guard = 0; guard < 100; ++guard) {
+    const QString name = designName(at);
+    if (!name.isEmpty() && (visited.isEmpty() || visited.last() != name)) visited.append(name);
+    // The next widget the Tab key would reach: visible, enabled, a tab stop.
+    do {
+      at = at->nextInFocusChain();
+    } while (at != first && !(at->isVisibleTo(&w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) &&
+                               !at->focusProxy()));
+    if (at == first) break;
   }
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(visited, (QStringList{"TabStrip1", "ListView1", "Command1", "File1", "Command2", "Combo1", "Command3",
+                                  "Command4", "WebBrowser1", "Command5", "HScrollctl", "Texturl", "sf1"}));
 }
 
 TEST_F(MainWindowTest, MenuTreeAndCommandToolbar) {
@@ -249,15 +265,36 @@ TEST_F(MainWindowTest, ShutdownStoresThePlaceUnlessMinimised) {
   EXPECT_EQ(settings::GetSetting(section, QStringLiteral("ViewMode")), QStringLiteral("0"));
 }
 
-TEST_F(MainWindowTest, ExitClosesTheMainWindowAndEveryOtherOne) {
+TEST_F(MainWindowTest, ExitClosesTheMainWindowThenTheFullScreenWindow) {
   frmMain w(QString{});
   w.show();
-  QWidget other;  // stands for the full-screen window
-  other.show();
-  w.Formfull = &other;
+  QWidget fullScreen;  // not registered: only the exit command closes it
+  fullScreen.show();
+  w.Formfull = &fullScreen;
   w.menus.item("mmexit")->trigger();
   EXPECT_FALSE(w.isVisible());
-  EXPECT_FALSE(other.isVisible());
+  EXPECT_FALSE(fullScreen.isVisible());
+}
+
+TEST_F(MainWindowTest, ShutdownClosesTheOtherWindowsLastOpenedFirst) {
+  frmMain w(QString{});
+  w.show();
+  QStringList closed;
+  struct Recorder : QWidget {
+    QStringList* log;
+    Recorder(const char* name, QStringList* l) : log(l) { setObjectName(QLatin1String(name)); }
+    void closeEvent(QCloseEvent* e) override {
+      log->append(objectName());
+      QWidget::closeEvent(e);
+    }
+  };
+  Recorder open("Formopen", &closed), full("Formfull", &closed), about("frmAbout", &closed);
+  w.trackWindow(&open);
+  w.trackWindow(&full);
+  w.trackWindow(&about);
+  full.hide();  // hidden windows are closed too
+  w.close();
+  EXPECT_EQ(closed, (QStringList{"frmAbout", "Formfull", "Formopen"}));
 }
 
 TEST_F(MainWindowTest, StartUpRegistersTheFileAssociation) {

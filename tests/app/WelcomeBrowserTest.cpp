@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -31,30 +37,65 @@ TEST(WelcomeBrowser, FetchesWebPagesWithoutBlocking) {
   HttpTestServer server;
   // A GB2312 page, as the publisher's server sends them: 欢迎
   server.route("/flash/wel.htm",
-               {200, "text/html", "<html><head><meta charset=gb2312></head><body>\xBB\xB6\xD3\xAD remote</body></html>", 200});
-  server.route("/gone.htm", {404, "text/html", "<html><body>server says gone</body></html>"});
+               {200, "text/html", "<html><head><meta charset=gb2312></head><body>\xBB\xB6\xD3\xAD remote</body></html>", 1000});
   WelcomeBrowser browser;
   QSignalSpy done(&browser, &WelcomeBrowser::NavigateComplete);
+  QElapsedTimer clock;
+  clock.start();
   browser.Navigate(QString::fromStdString(server.url("/flash/wel.htm")), QStringLiteral("aaa"));
-  EXPECT_TRUE(done.isEmpty());  // returned before the server answered
+  EXPECT_LT(clock.elapsed(), 500);  // returned long before the server answered
   ASSERT_TRUE(done.wait(5000));
+  EXPECT_TRUE(done.last().at(1).toBool());
   EXPECT_TRUE(shows(browser, QStringLiteral("欢迎 remote")));
-
-  browser.Navigate(QString::fromStdString(server.url("/gone.htm")));
-  ASSERT_TRUE(done.wait(5000));
-  EXPECT_TRUE(shows(browser, QStringLiteral("server says gone")));  // the server's own page
 }
 
-TEST(WelcomeBrowser, UnreachablePageShowsAnErrorText) {
-  int closedPort;
-  {
-    HttpTestServer gone;
-    closedPort = gone.port();
-  }
+TEST(WelcomeBrowser, PagesThatCannotBeHadShowAnErrorText) {
+  HttpTestServer server;
+  server.route("/gone.htm", {404, "text/html", "<html><body>server says gone</body></html>"});
+  server.route("/empty.htm", {200, "text/html", ""});
+  // A port that refuses for sure: bound, never listening, held for the test.
+  const int refusing = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(refusing, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(refusing, reinterpret_cast<sockaddr*>(&addr), &len);
+
   WelcomeBrowser browser;
   QSignalSpy done(&browser, &WelcomeBrowser::NavigateComplete);
-  browser.Navigate(QStringLiteral("http://127.0.0.1:%1/flash/wel.htm").arg(closedPort));
+  for (const QString& address : {QString::fromStdString(server.url("/gone.htm")),
+                                 QString::fromStdString(server.url("/empty.htm")),
+                                 QStringLiteral("http://127.0.0.1:%1/flash/wel.htm").arg(ntohs(addr.sin_port))}) {
+    SCOPED_TRACE(address.toStdString());
+    browser.setHtml(QStringLiteral("before"));
+    browser.Navigate(address);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_FALSE(done.last().at(1).toBool());
+    EXPECT_TRUE(shows(browser, QStringLiteral("无法显示此网页")));
+  }
+  ::close(refusing);
+}
+
+TEST(WelcomeBrowser, WebPagesGetNoLocalFilesLocalPagesGetTheirOwn) {
+  TempAppFolder app;
+  app.write(QStringLiteral("logo.png"), "not really a picture");
+  WelcomeBrowser browser;
+  browser.Navigate(app.file(QStringLiteral("wel.htm")));
+  EXPECT_EQ(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png"))).toByteArray(),
+            QByteArray("not really a picture"));
+  // Outside the page's folder, or not a regular file: nothing.
+  for (const char* elsewhere : {"file:///dev/zero", "file:///etc/passwd", "../x.png"}) {
+    EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(elsewhere))).isValid())
+        << elsewhere;
+  }
+
+  HttpTestServer server;
+  server.route("/wel.htm", {200, "text/html", "<html><body><img src='file:///dev/zero'>web</body></html>"});
+  QSignalSpy done(&browser, &WelcomeBrowser::NavigateComplete);
+  browser.Navigate(QString::fromStdString(server.url("/wel.htm")));
   ASSERT_TRUE(done.wait(5000));
-  EXPECT_FALSE(done.last().at(1).toBool());
-  EXPECT_TRUE(shows(browser, QStringLiteral("无法显示此网页")));
+  EXPECT_TRUE(shows(browser, QStringLiteral("web")));
+  EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(app.file(QStringLiteral("logo.png"))))
+                   .isValid());
 }

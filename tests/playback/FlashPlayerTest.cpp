@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +85,21 @@ TEST_F(FlashPlayerTest, TransportRequestsSettleInsideTheMovie) {
   EXPECT_FALSE(player.IsPlaying());
 }
 
+TEST_F(FlashPlayerTest, StageIsFittedAsTheScaleModeSays) {
+  player.resize(1100, 400);
+  EXPECT_TRUE(player.stageToControl().isIdentity());  // no movie, no stage
+  player.setMovie(writeMovieFile(QStringLiteral("m.swf"), framesMovie(2)));  // 550 x 400 pixels
+  const QRectF stage(0, 0, 11000, 8000);
+  EXPECT_EQ(player.stageToControl().mapRect(stage), QRectF(275, 0, 550, 400));
+  player.setScaleMode(3);
+  player.resize(1000, 500);
+  EXPECT_EQ(player.stageToControl().mapRect(stage), QRectF(225, 50, 550, 400));
+  player.Zoom(200);
+  EXPECT_EQ(player.stageToControl().mapRect(stage), QRectF(362.5, 150, 275, 200));
+  player.setMovie(writeMovieFile(QStringLiteral("n.swf"), framesMovie(2)));  // a new movie: unzoomed
+  EXPECT_EQ(player.stageToControl().mapRect(stage), QRectF(225, 50, 550, 400));
+}
+
 TEST_F(FlashPlayerTest, WhatIsNotAMovieLeavesTheControlEmpty) {
   const Bytes good = framesMovie(5);
   const std::vector<std::pair<const char*, Bytes>> files = {
@@ -132,11 +148,14 @@ TEST_F(FlashPlayerTest, WebMovieLoadsInTheBackgroundAndTakesEarlyRequests) {
   server.route("/m.swf", {200, "application/x-shockwave-flash", [] {
                             const Bytes b = framesMovie(40, 'C');
                             return std::string(b.begin(), b.end());
-                          }(), 150});
+                          }(), 1000});
   QSignalSpy ready(&player, &FlashPlayer::OnReadyStateChange);
   const QString address = QString::fromStdString(server.url("/m.swf"));
+  QElapsedTimer clock;
+  clock.start();
   player.setMovie(address);
-  EXPECT_EQ(player.TotalFrames(), 0);  // not yet: the window was not blocked
+  EXPECT_LT(clock.elapsed(), 500);  // returned long before the server answered
+  EXPECT_EQ(player.TotalFrames(), 0);
   player.GotoFrame(25);
   ASSERT_TRUE(waitFor([&] { return player.ReadyState() == FlashPlayer::kComplete; }));
   EXPECT_EQ(ready.last().at(0).toInt(), FlashPlayer::kComplete);
@@ -152,8 +171,14 @@ TEST_F(FlashPlayerTest, FailedOrReplacedWebMovieNeverShows) {
                                const Bytes b = framesMovie(40);
                                return std::string(b.begin(), b.end());
                              }(), 300});
-  player.setMovie(QString::fromStdString(server.url("/missing.swf")));
-  QTest::qWait(300);
+  // A movie sent with an error status is not the movie asked for.
+  server.route("/gone.swf", {404, "application/x-shockwave-flash", [] {
+                               const Bytes b = framesMovie(4);
+                               return std::string(b.begin(), b.end());
+                             }()});
+  player.setMovie(QString::fromStdString(server.url("/gone.swf")));
+  ASSERT_TRUE(waitFor([&] { return server.count("/gone.swf") == 1; }));
+  QTest::qWait(200);
   EXPECT_EQ(player.TotalFrames(), 0);
 
   player.setMovie(QString::fromStdString(server.url("/slow.swf")));

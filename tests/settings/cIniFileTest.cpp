@@ -213,10 +213,12 @@ TEST_F(IniFileTest, WithoutPermissionReadsAreEmptyAndWritesAreDropped) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const QByteArray before = "[local]\nlocalfolder=/movies\n";
   write(before);
-  chmod(dir.path().toLocal8Bit().constData(), 0755);
+  const QByteArray folder = dir.path().toLocal8Bit();
+  const QByteArray file = path().toLocal8Bit();
 
   // No read permission: the value reads empty.
-  chmod(path().toLocal8Bit().constData(), 0600);
+  chmod(folder.constData(), 0755);
+  chmod(file.constData(), 0000);
   EXPECT_EXIT(
       {
         dropPrivileges();
@@ -225,7 +227,8 @@ TEST_F(IniFileTest, WithoutPermissionReadsAreEmptyAndWritesAreDropped) {
       ::testing::ExitedWithCode(0), "");
 
   // Readable file in a folder that may not be written: the write is lost.
-  chmod(path().toLocal8Bit().constData(), 0644);
+  chmod(file.constData(), 0644);
+  chmod(folder.constData(), 0555);
   EXPECT_EXIT(
       {
         dropPrivileges();
@@ -233,5 +236,6 @@ TEST_F(IniFileTest, WithoutPermissionReadsAreEmptyAndWritesAreDropped) {
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+  chmod(folder.constData(), 0755);
   EXPECT_EQ(read(), before);
 }

@@ -150,6 +150,17 @@ TEST(MovieBadInput, TagLengthPointingPastTheEnd) {
   EXPECT_EQ(movie->frameCount(), 1);
 }
 
+TEST(MovieBadInput, MillionsOfEmptyTagsAreCutOff) {
+  // 5 million ShowFrame tags: 10 MB that compress to a few kilobytes.
+  TagStream t;
+  for (int i = 0; i < 5'000'000; ++i) t.showFrame();
+  const auto movie = load(writeMovie(t, {'C', 10, {0, 20, 0, 20}, 12, 65535}));
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->tags().size(), swf::Movie::kMaxTags);
+  EXPECT_TRUE(movie->truncated());
+  EXPECT_EQ(static_cast<size_t>(movie->frameCount()), swf::Movie::kMaxTags);
+}
+
 TEST(Decompress, StopsAtTheLimitAndAtDamage) {
   const Bytes zeros(1 << 20, 0);
   const Bytes packed = writeMovie([&] {
