@@ -3,9 +3,14 @@
 # one empty main window; both started as whole processes, in turn, in one run.
 # The limit is 1.5 x the bare program's time.
 #   bench/startup.sh [BUILD_DIR] [RUNS]
+# A window is shown on a display: with no QT_QPA_PLATFORM given, the script
+# runs itself on a private X server (Xvfb) when it has one, else offscreen.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-30}
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${TEVORA_BENCH_XVFB:-}" ] && command -v xvfb-run >/dev/null; then
+  exec env TEVORA_BENCH_XVFB=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp
