@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -223,16 +224,16 @@ int frmMain::lvListViewViewMode() const {
 }
 
 void frmMain::onMenu(const QString& name, int) {
-  // Items whose commands are not part of the program yet do nothing.
-  if (name == QLatin1String("mmexit")) {
-    mmexit_Click();
-  } else if (name == QLatin1String("mnuplay")) {
-    transport->mnuplay_Click();
-  } else if (name == QLatin1String("mmstop")) {
-    transport->mmstop_Click();
-  } else if (name == QLatin1String("mmrewind")) {
-    transport->mmrewind_Click();
-  }
+  // The command of each menu item; items whose commands the program does
+  // not have yet do nothing.
+  using Command = void (*)(frmMain&);
+  static const QHash<QString, Command> commands = {
+      {QStringLiteral("mmexit"), [](frmMain& w) { w.mmexit_Click(); }},
+      {QStringLiteral("mnuplay"), [](frmMain& w) { w.transport->mnuplay_Click(); }},
+      {QStringLiteral("mmstop"), [](frmMain& w) { w.transport->mmstop_Click(); }},
+      {QStringLiteral("mmrewind"), [](frmMain& w) { w.transport->mmrewind_Click(); }},
+  };
+  if (const Command command = commands.value(name)) command(*this);
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString&) {
