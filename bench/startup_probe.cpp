@@ -18,11 +18,9 @@
 #include <memory>
 
 #ifdef PROBE_TEVORA
-#include "app/FontWarmUp.h"
+#include "app/Application.h"
 #include "app/frmMain.h"
 #include "settings/ApplicationFolder.h"
-#include "ui/AppIcon.h"
-#include "ui/UiFont.h"
 #endif
 
 namespace {
@@ -48,25 +46,20 @@ class FirstExpose : public QObject {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   startNs = std::atoll(argv[1]);
-#ifdef PROBE_TEVORA
-  app::FontWarmUp fonts;
-#endif
-  int qtArgc = 1;
-  QApplication application(qtArgc, argv);
+  std::unique_ptr<QApplication> application;
   std::unique_ptr<QMainWindow> window;
 #ifdef PROBE_TEVORA
-  fonts.finish();
+  application = app::CreateApplication(argv[0]);
   if (argc > 2) settings::SetApplicationFolder(QString::fromLocal8Bit(argv[2]));
-  QApplication::setApplicationName(QStringLiteral("Tevoraflash播放器"));
-  QApplication::setWindowIcon(ui::AppIcon());
-  ui::PreferChineseUiFonts();
   window = std::make_unique<frmMain>(QString());
 #else
+  int qtArgc = 1;
+  application = std::make_unique<QApplication>(qtArgc, argv);
   window = std::make_unique<QMainWindow>();
 #endif
   FirstExpose watcher;
   window->winId();  // make the native window now, to watch it
   window->windowHandle()->installEventFilter(&watcher);
   window->show();
-  return application.exec();
+  return application->exec();
 }

@@ -27,7 +27,6 @@
 #include "settings/NumberText.h"
 #include "settings/UserSettings.h"
 #include "settings/cIniFile.h"
-#include "ui/AppIcon.h"
 #include "ui/CommandToolbar.h"
 #include "ui/ToolStrip.h"
 
@@ -62,7 +61,6 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
       endpoints_(settings::Endpoints::load()) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(kTitle);
-  setWindowIcon(ui::AppIcon());
 
   createControls();
   applyDesign();

@@ -26,6 +26,10 @@ void FileListBox::setPattern(const QString& pattern) {
 
 QString FileListBox::FileName() const {
   ensureListed();
+  return selectedName();
+}
+
+QString FileListBox::selectedName() const {
   const QListWidgetItem* item = currentItem();
   return item && item->isSelected() ? item->text() : QString();
 }
@@ -53,8 +57,7 @@ void FileListBox::readFolder() {
   dir.setNameFilters(pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts));
   dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);  // name filters ignore case by default
   dir.setSorting(QDir::Name | QDir::IgnoreCase);
-  const QListWidgetItem* current = currentItem();
-  const QString selected = current && current->isSelected() ? current->text() : QString();
+  const QString selected = selectedName();
   clear();
   addItems(dir.entryList());
   if (!selected.isEmpty()) {

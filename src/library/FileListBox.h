@@ -37,6 +37,7 @@ class FileListBox : public QListWidget {
 
  private:
   void ensureListed() const;
+  QString selectedName() const;
   void readFolder();
 
   QString path_;

@@ -2,9 +2,8 @@
 
 #include <QAction>
 
-#include "ui/ToolStrip.h"
-
 #include "ui/PaintedIcon.h"
+#include "ui/ToolStrip.h"
 
 namespace ui {
 namespace {

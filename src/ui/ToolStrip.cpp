@@ -19,7 +19,7 @@ QAction* ToolStrip::addButton(const QIcon& icon, const QString& key, const QStri
   auto* button = new QToolButton(this);
   button->setDefaultAction(action);
   button->setAutoRaise(true);
-  button->setIconSize(iconSize_);
+  button->setIconSize(QSize(16, 16));
   button->setFocusPolicy(Qt::NoFocus);  // as on a toolbar: the menus reach every command
   button->setAccessibleName(tip);
   layout_->insertWidget(layout_->count() - 1, button);

@@ -17,12 +17,10 @@ class ToolStrip : public QWidget {
 
   // Adds a button; `tip` is also the button's accessible name.
   QAction* addButton(const QIcon& icon, const QString& key, const QString& tip);
-  void setIconSize(const QSize& size) { iconSize_ = size; }
 
  signals:
   void actionTriggered(QAction* action);
 
  private:
   QHBoxLayout* layout_;
-  QSize iconSize_{16, 16};
 };

@@ -1,0 +1,29 @@
+#include "app/Application.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
+#include "ui/AppIcon.h"
+#include "ui/UiFont.h"
+
+namespace app {
+
+std::unique_ptr<QApplication> CreateApplication(char* programName) {
+  // QApplication keeps references to these for its whole life.
+  static int argc = 1;
+  static char* argv[] = {programName, nullptr};
+
+  std::thread fonts([] { FcInit(); });
+  auto application = std::make_unique<QApplication>(argc, argv);
+  fonts.join();
+
+  QApplication::setApplicationName(QStringLiteral("Tevoraflash播放器"));
+  QApplication::setApplicationVersion(QStringLiteral("1.1.1"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tevora"));
+  QApplication::setWindowIcon(ui::AppIcon());
+  ui::PreferChineseUiFonts();
+  return application;
+}
+
+}  // namespace app
