@@ -5,6 +5,7 @@
 
 #include "swf/ByteReader.h"
 #include "swf/Decompress.h"
+#include "swf/Records.h"
 
 namespace swf {
 namespace {
@@ -14,15 +15,6 @@ constexpr size_t kSignatureSize = 8;  // "FWS", version, file length
 bool fail(std::string* error, const char* why) {
   if (error) *error = why;
   return false;
-}
-
-bool readRect(ByteReader& in, Rect& r) {
-  uint32_t bits;
-  if (!in.readUBits(5, bits)) return false;
-  const bool ok = in.readSBits(bits, r.xMin) && in.readSBits(bits, r.xMax) &&
-                  in.readSBits(bits, r.yMin) && in.readSBits(bits, r.yMax);
-  in.alignByte();
-  return ok;
 }
 
 std::vector<uint8_t> uncompressedBody(std::span<const uint8_t> file, const MovieHeader& h) {

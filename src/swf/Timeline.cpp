@@ -22,6 +22,10 @@ void Timeline::gotoFrame(int frame) {
 
 bool Timeline::advance() {
   if (!playing_ || frameCount_ <= 1) return false;
+  if (current_ + 1 >= frameCount_ && !loop_) {
+    playing_ = false;
+    return false;
+  }
   current_ = current_ + 1 < frameCount_ ? current_ + 1 : 0;
   return true;
 }

@@ -23,12 +23,16 @@ class Timeline {
   // Shows the frame (clamped to the movie) and halts there.
   void gotoFrame(int frame);
   // One frame on while running; returns whether the frame on show changed.
+  // Without looping, the timeline halts on its last frame instead.
   bool advance();
+  bool loops() const { return loop_; }
+  void setLoop(bool loop) { loop_ = loop; }
 
  private:
   int frameCount_ = 0;
   int current_ = 0;
   bool playing_ = false;
+  bool loop_ = true;
 };
 
 }  // namespace swf

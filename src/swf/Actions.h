@@ -1,0 +1,24 @@
+#pragma once
+
+// The timeline actions of DoAction: what a frame asks its own timeline to do.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace swf {
+
+struct FrameAction {
+  enum class Kind : uint8_t { Stop, Play, NextFrame, PreviousFrame, GotoFrame, GotoLabel };
+  Kind kind = Kind::Stop;
+  int frame = 0;      // GotoFrame, from 0
+  std::string label;  // GotoLabel
+  bool operator==(const FrameAction&) const = default;
+};
+
+// The timeline actions of an action block, in order. Every other action is
+// stepped over by its length; the block ends at ActionEnd or its last byte.
+std::vector<FrameAction> decodeFrameActions(std::span<const uint8_t> block);
+
+}  // namespace swf
