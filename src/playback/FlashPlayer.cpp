@@ -5,13 +5,17 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <chrono>
 
 #include "playback/MovieAddress.h"
+#include "playback/PlayerContextMenu.h"
 #include "settings/ApplicationFolder.h"
 #include "swf/Decompress.h"
 #include "swf/Movie.h"
+#include "swf/MovieDefinition.h"
+#include "swf/MoviePlayback.h"
 
 namespace {
 
@@ -66,8 +70,10 @@ void FlashPlayer::setMovie(const QString& address) {
 }
 
 void FlashPlayer::clearMovie() {
+  renderer_.reset();
+  playback_.reset();
+  definition_.reset();
   movie_.reset();
-  timeline_.clear();
   view_.resetZoom();
   syncFrameTimer();
   update();
@@ -105,10 +111,14 @@ void FlashPlayer::onWebFinished(QNetworkReply* reply) {
 void FlashPlayer::install(std::shared_ptr<const swf::Movie> movie) {
   if (!movie) return;
   movie_ = std::move(movie);
-  timeline_.reset(movie_->frameCount());
+  definition_ = std::make_shared<const swf::MovieDefinition>(movie_);
+  playback_ = std::make_unique<swf::MoviePlayback>(definition_);
+  playback_->setLoop(loop_);
+  renderer_ = std::make_unique<swf::Renderer>(*definition_);
+  renderer_->setQuality(quality_);
   clock_.setFrameRate(movie_->header().frameRate());
-  if (pendingFrame_) timeline_.gotoFrame(*pendingFrame_);
-  if (pendingPlaying_) *pendingPlaying_ ? timeline_.play() : timeline_.stop();
+  if (pendingFrame_) playback_->gotoFrame(*pendingFrame_);
+  if (pendingPlaying_) *pendingPlaying_ ? playback_->play() : playback_->stop();
   pendingFrame_.reset();
   pendingPlaying_.reset();
   syncFrameTimer();
@@ -126,7 +136,7 @@ void FlashPlayer::Play() {
     pendingPlaying_ = true;
     return;
   }
-  timeline_.play();
+  if (playback_) playback_->play();
   syncFrameTimer();
 }
 
@@ -135,7 +145,7 @@ void FlashPlayer::Stop() {
     pendingPlaying_ = false;
     return;
   }
-  timeline_.stop();
+  if (playback_) playback_->stop();
   syncFrameTimer();
 }
 
@@ -147,15 +157,35 @@ void FlashPlayer::GotoFrame(int frame) {
     pendingPlaying_ = false;
     return;
   }
-  const int before = timeline_.currentFrame();
-  timeline_.gotoFrame(frame);
+  if (!playback_) return;
+  const int before = playback_->currentFrame();
+  if (playback_->gotoFrame(frame)) update();
   syncFrameTimer();
   showFrameChange(before);
 }
 
-int FlashPlayer::CurrentFrame() const { return timeline_.currentFrame(); }
-int FlashPlayer::TotalFrames() const { return timeline_.frameCount(); }
-bool FlashPlayer::IsPlaying() const { return timeline_.isPlaying(); }
+void FlashPlayer::StepForward() {
+  if (playback_) GotoFrame(playback_->currentFrame() + 1);
+}
+
+void FlashPlayer::StepBack() {
+  if (playback_) GotoFrame(playback_->currentFrame() - 1);
+}
+
+int FlashPlayer::CurrentFrame() const { return playback_ ? playback_->currentFrame() : 0; }
+int FlashPlayer::TotalFrames() const { return playback_ ? playback_->frameCount() : 0; }
+bool FlashPlayer::IsPlaying() const { return playback_ && playback_->isPlaying(); }
+
+void FlashPlayer::setLoop(bool loop) {
+  loop_ = loop;
+  if (playback_) playback_->setLoop(loop);
+}
+
+void FlashPlayer::setQuality(swf::Quality quality) {
+  quality_ = quality;
+  if (renderer_) renderer_->setQuality(quality);
+  update();
+}
 
 void FlashPlayer::setScaleMode(int mode) {
   view_.setScaleMode(mode);
@@ -182,7 +212,7 @@ QColor FlashPlayer::backgroundColor() const {
 void FlashPlayer::syncFrameTimer() {
   // The timer runs only while there is something to animate, so an idle or
   // halted player costs nothing.
-  const bool animate = timeline_.isPlaying() && timeline_.frameCount() > 1;
+  const bool animate = IsPlaying() && TotalFrames() > 1;
   if (animate && !frameTimer_.isActive()) {
     clock_.restart();
     sinceLastTick_.start();
@@ -191,8 +221,8 @@ void FlashPlayer::syncFrameTimer() {
   } else if (!animate && frameTimer_.isActive()) {
     frameTimer_.stop();
   }
-  if (timeline_.isPlaying() != playingReported_) {
-    playingReported_ = timeline_.isPlaying();
+  if (IsPlaying() != playingReported_) {
+    playingReported_ = IsPlaying();
     emit playingChanged(playingReported_);
   }
 }
@@ -200,16 +230,30 @@ void FlashPlayer::syncFrameTimer() {
 void FlashPlayer::onFrameTimer() {
   const auto elapsed = std::chrono::nanoseconds(sinceLastTick_.nsecsElapsed());
   sinceLastTick_.restart();
-  const int before = timeline_.currentFrame();
-  for (int due = clock_.framesDue(elapsed); due > 0; --due) timeline_.advance();
+  if (!playback_) return;
+  const int before = playback_->currentFrame();
+  // Only a changed picture is drawn again.
+  if (playback_->advance(clock_.framesDue(elapsed))) update();
   showFrameChange(before);
+  syncFrameTimer();  // a frame's actions may have stopped the movie
 }
 
 void FlashPlayer::showFrameChange(int before) {
-  if (timeline_.currentFrame() != before) emit frameChanged(timeline_.currentFrame());
+  if (CurrentFrame() != before) emit frameChanged(CurrentFrame());
 }
 
 void FlashPlayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), backgroundColor());
+  if (!playback_) return;
+  // Only the stage is drawn; the rest of the control shows its colour.
+  const swf::Rect& stage = movie_->header().stage;
+  const QTransform toControl = stageToControl();
+  painter.setClipRect(toControl.mapRect(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height())));
+  renderer_->draw(painter, playback_->stage().displayList(), toControl);
+}
+
+void FlashPlayer::contextMenuEvent(QContextMenuEvent* event) {
+  playback::PlayerContextMenu menu(this);
+  menu.exec(event->globalPos());
 }

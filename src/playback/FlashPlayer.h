@@ -10,13 +10,15 @@
 
 #include "playback/StageView.h"
 #include "swf/FrameClock.h"
-#include "swf/Timeline.h"
+#include "swf/Renderer.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace swf {
 class Movie;
+class MovieDefinition;
+class MoviePlayback;
 }
 
 // The Flash player control: plays one movie from a file or an http address.
@@ -64,6 +66,17 @@ class FlashPlayer : public QWidget {
   // movie is drawn with. Identity without a movie.
   QTransform stageToControl() const;
 
+  // Player settings of the context menu: looping at the end (on by
+  // default) and drawing quality (high by default). Both outlast movies.
+  bool Loop() const { return loop_; }
+  void setLoop(bool loop);
+  swf::Quality Quality() const { return quality_; }
+  void setQuality(swf::Quality quality);
+  // One frame on or back, halting there.
+  void StepForward();
+  void StepBack();
+  bool hasMovie() const { return playback_ != nullptr; }
+
  signals:
   void OnReadyStateChange(int newState);
   // The frame on show changed (by playing or by a request).
@@ -73,6 +86,7 @@ class FlashPlayer : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void clearMovie();
@@ -88,7 +102,11 @@ class FlashPlayer : public QWidget {
 
   QString address_;
   std::shared_ptr<const swf::Movie> movie_;
-  swf::Timeline timeline_;
+  std::shared_ptr<const swf::MovieDefinition> definition_;
+  std::unique_ptr<swf::MoviePlayback> playback_;
+  std::unique_ptr<swf::Renderer> renderer_;
+  bool loop_ = true;
+  swf::Quality quality_ = swf::Quality::High;
   swf::FrameClock clock_;
   playback::StageView view_;
   int readyState_ = kComplete;
