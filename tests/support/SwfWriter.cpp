@@ -129,13 +129,18 @@ void putColorTransform(Bytes& b, const ColorTransform& c) {
 // ---- shapes ----
 
 int ShapeBuilder::addFill(const FillStyle& f) {
-  fills_.push_back(f);
-  return static_cast<int>(fills_.size());
+  groups_.back().fills.push_back(f);
+  return static_cast<int>(groups_.back().fills.size());
 }
 
 int ShapeBuilder::addLine(const LineStyle& l) {
-  lines_.push_back(l);
-  return static_cast<int>(lines_.size());
+  groups_.back().lines.push_back(l);
+  return static_cast<int>(groups_.back().lines.size());
+}
+
+void ShapeBuilder::newStyles() {
+  groups_.emplace_back();
+  ops_.push_back({Op::NewStyles});
 }
 
 void ShapeBuilder::setFill0(int index) { ops_.push_back({Op::Style, 0, 0, 0, 0, index, -1, -1}); }
@@ -200,7 +205,9 @@ void ShapeBuilder::circle(int32_t cx, int32_t cy, int32_t r, int fill, int line)
 TwipsRect ShapeBuilder::bounds() const {
   if (bounds_.xMin > bounds_.xMax) return {};
   int32_t margin = 0;
-  for (const LineStyle& l : lines_) margin = std::max<int32_t>(margin, l.width / 2);
+  for (const StyleGroup& g : groups_) {
+    for (const LineStyle& l : g.lines) margin = std::max<int32_t>(margin, l.width / 2);
+  }
   return {bounds_.xMin - margin, bounds_.xMax + margin, bounds_.yMin - margin, bounds_.yMax + margin};
 }
 
@@ -209,6 +216,21 @@ static void putColor(Bytes& b, const Rgba& c, bool alpha) {
   b.push_back(c.g);
   b.push_back(c.b);
   if (alpha) b.push_back(c.a);
+}
+
+static void putFill(Bytes& out, const FillStyle& f, bool alpha) {
+  putU8(out, f.type);
+  if (f.type == FillStyle::Solid) {
+    putColor(out, f.color, alpha);
+    return;
+  }
+  putMatrix(out, f.gradientMatrix);
+  putU8(out, static_cast<uint8_t>((f.spread << 6) | (f.interpolation << 4) | (f.stops.size() & 0x0F)));
+  for (const GradientStop& s : f.stops) {
+    putU8(out, s.ratio);
+    putColor(out, s.color, alpha);
+  }
+  if (f.type == FillStyle::Focal) putU16(out, static_cast<uint16_t>(std::lround(f.focalPoint * 256)));
 }
 
 Bytes ShapeBuilder::encode(int version, uint16_t id) const {
@@ -221,45 +243,63 @@ Bytes ShapeBuilder::encode(int version, uint16_t id) const {
     putU8(out, 0);  // no scaling strokes, non-zero winding not used
   }
 
-  auto putCount = [&](size_t n) {
-    if (n >= 0xFF && version >= 2) {
-      putU8(out, 0xFF);
-      putU16(out, static_cast<uint16_t>(n));
-    } else {
-      putU8(out, static_cast<uint8_t>(n));
+  size_t group = 0;
+  int fillBits = 0, lineBits = 0;
+  // The style arrays of the next group, then its index bit counts.
+  auto putStyles = [&](Bytes& to, BitWriter& bits) {
+    const StyleGroup& g = groups_[group++];
+    auto putCount = [&](size_t n) {
+      if (n >= 0xFF && version >= 2) {
+        putU8(to, 0xFF);
+        putU16(to, static_cast<uint16_t>(n));
+      } else {
+        putU8(to, static_cast<uint8_t>(n));
+      }
+    };
+    putCount(g.fills.size());
+    for (const FillStyle& f : g.fills) putFill(to, f, alpha);
+    putCount(g.lines.size());
+    for (const LineStyle& l : g.lines) {
+      putU16(to, l.width);
+      if (version == 4) {
+        BitWriter flags;
+        flags.ub(l.startCap, 2);
+        flags.ub(l.join, 2);
+        flags.ub(l.fill.has_value(), 1);
+        flags.ub(l.noHScale, 1);
+        flags.ub(l.noVScale, 1);
+        flags.ub(0, 1);  // pixel hinting
+        flags.ub(0, 5);
+        flags.ub(l.noClose, 1);
+        flags.ub(l.endCap, 2);
+        append(to, flags.bytes());
+        if (l.join == 2) putU16(to, static_cast<uint16_t>(std::lround(l.miterLimit * 256)));
+        if (l.fill) {
+          putFill(to, *l.fill, true);
+          continue;
+        }
+      }
+      putColor(to, l.color, alpha);
     }
+    fillBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(g.fills.size()));
+    lineBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(g.lines.size()));
+    bits.ub(fillBits, 4);
+    bits.ub(lineBits, 4);
   };
-  putCount(fills_.size());
-  for (const FillStyle& f : fills_) {
-    putU8(out, f.type);
-    if (f.type == FillStyle::Solid) {
-      putColor(out, f.color, alpha);
-      continue;
-    }
-    putMatrix(out, f.gradientMatrix);
-    putU8(out, static_cast<uint8_t>((f.spread << 6) | (f.interpolation << 4) | (f.stops.size() & 0x0F)));
-    for (const GradientStop& s : f.stops) {
-      putU8(out, s.ratio);
-      putColor(out, s.color, alpha);
-    }
-    if (f.type == FillStyle::Focal) putU16(out, static_cast<uint16_t>(std::lround(f.focalPoint * 256)));
-  }
-  putCount(lines_.size());
-  for (const LineStyle& l : lines_) {
-    putU16(out, l.width);
-    if (version == 4) putU16(out, 0);  // round caps and joins, no fill, no flags
-    putColor(out, l.color, alpha);
-  }
-
-  const int fillBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(fills_.size()));
-  const int lineBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(lines_.size()));
   BitWriter w;
-  w.ub(fillBits, 4);
-  w.ub(lineBits, 4);
+  putStyles(out, w);
 
   int32_t x = 0, y = 0;
   for (size_t i = 0; i < ops_.size();) {
     const Op& op = ops_[i];
+    if (op.kind == Op::NewStyles) {
+      w.ub(0, 1);   // non-edge
+      w.ub(1, 1);   // new styles
+      w.ub(0, 4);   // no line, fill or move changes
+      putStyles(w.bytes(), w);
+      ++i;
+      continue;
+    }
     if (op.kind == Op::Style || op.kind == Op::Move) {
       // One style-change record for a run of style changes and moves.
       int fill0 = -1, fill1 = -1, line = -1;

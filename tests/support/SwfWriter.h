@@ -4,6 +4,7 @@
 // bytes, shapes from pen moves, the file wrapped as FWS, CWS or ZWS.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,19 @@ struct FillStyle {
 struct LineStyle {
   uint16_t width = 20;
   Rgba color;
+  // DefineShape4 only: caps (0 round, 1 none, 2 square), join (0 round,
+  // 1 bevel, 2 miter), no-scale flags and a fill inside the stroke.
+  uint8_t startCap = 0, endCap = 0, join = 0;
+  double miterLimit = 3;
+  bool noHScale = false, noVScale = false, noClose = false;
+  std::optional<FillStyle> fill;
+
+  static LineStyle solid(uint16_t width, Rgba color) {
+    LineStyle l;
+    l.width = width;
+    l.color = color;
+    return l;
+  }
 };
 
 // A shape drawn with pen moves; encoded as DefineShape 1 to 4.
@@ -93,6 +107,9 @@ class ShapeBuilder {
   void moveTo(int32_t x, int32_t y);
   void lineTo(int32_t x, int32_t y);
   void curveTo(int32_t cx, int32_t cy, int32_t x, int32_t y);
+  // Starts new fill and line arrays (DefineShape 2 and up): styles added
+  // after this are numbered from 1 again and the current styles are none.
+  void newStyles();
 
   // Closed outlines drawn clockwise on screen (y grows downwards), so the
   // inside lies to the right of each edge: fill style 1.
@@ -105,13 +122,16 @@ class ShapeBuilder {
 
  private:
   struct Op {
-    enum Kind { Style, Move, Line, Curve } kind;
+    enum Kind { Style, Move, Line, Curve, NewStyles } kind;
     int32_t a = 0, b = 0, c = 0, d = 0;  // coordinates, or the style fields
     int fill0 = -1, fill1 = -1, line = -1;
   };
+  struct StyleGroup {
+    std::vector<FillStyle> fills;
+    std::vector<LineStyle> lines;
+  };
   std::vector<Op> ops_;
-  std::vector<FillStyle> fills_;
-  std::vector<LineStyle> lines_;
+  std::vector<StyleGroup> groups_{1};
   int32_t penX_ = 0, penY_ = 0;
   TwipsRect bounds_{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
   void grow(int32_t x, int32_t y, int32_t margin = 0);

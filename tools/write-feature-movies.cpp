@@ -1,0 +1,20 @@
+// Writes the feature movies into a folder: seeds for the fuzzer and files to
+// look at with the player or tevora-render.
+#include <cstdio>
+#include <string>
+
+#include "FeatureMovies.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: write-feature-movies FOLDER\n", stderr);
+    return 2;
+  }
+  for (const swftest::FeatureMovie& m : swftest::allFeatureMovies()) {
+    if (!swftest::writeFile(std::string(argv[1]) + "/" + m.name + ".swf", m.file)) {
+      std::fprintf(stderr, "error: cannot write %s\n", m.name.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
