@@ -15,11 +15,11 @@ FrameAction action(FrameAction::Kind kind, int frame = 0) {
 
 }  // namespace
 
-std::vector<FrameAction> decodeFrameActions(std::span<const uint8_t> block) {
+std::vector<FrameAction> decodeFrameActions(std::span<const uint8_t> block, size_t limit) {
   std::vector<FrameAction> out;
   ByteReader in(block);
   uint8_t code;
-  while (in.readU8(code) && code != 0x00) {
+  while (out.size() < limit && in.readU8(code) && code != 0x00) {
     uint16_t length = 0;
     if (code >= 0x80 && !in.readU16(length)) break;
     std::span<const uint8_t> payload;

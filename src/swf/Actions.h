@@ -19,6 +19,7 @@ struct FrameAction {
 
 // The timeline actions of an action block, in order. Every other action is
 // stepped over by its length; the block ends at ActionEnd or its last byte.
-std::vector<FrameAction> decodeFrameActions(std::span<const uint8_t> block);
+// Stops after `limit` timeline actions.
+std::vector<FrameAction> decodeFrameActions(std::span<const uint8_t> block, size_t limit = 64);
 
 }  // namespace swf

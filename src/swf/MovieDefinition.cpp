@@ -54,6 +54,11 @@ std::span<const uint8_t> bodyOf(const Movie& movie, const TagRecord& t) {
 
 }  // namespace
 
+std::span<const TagRecord> TimelineDefinition::frameTags(int frame) const {
+  if (frame < 0 || frame >= frameCount()) return {};
+  return std::span(tags).subspan(frameStarts[frame], frameStarts[frame + 1] - frameStarts[frame]);
+}
+
 int TimelineDefinition::findLabel(const std::string& label) const {
   for (const auto& [name, frame] : labels) {
     if (name == label) return frame;
@@ -127,52 +132,65 @@ std::optional<DisplayCommand> decodeDisplayCommand(uint16_t code, std::span<cons
 
 MovieDefinition::MovieDefinition(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
   readTimeline(movie_->tags(), root_, true);
-  if (root_.frameCount() < movie_->frameCount()) root_.frames.resize(movie_->frameCount());
-  if (root_.frameCount() > movie_->frameCount()) root_.frames.resize(std::max(1, movie_->frameCount()));
+  padTo(root_, std::max(1, movie_->frameCount()));
+}
+
+void MovieDefinition::padTo(TimelineDefinition& timeline, int frames) {
+  // Declared frames beyond the last ShowFrame are empty; frames beyond the
+  // declared count are never shown.
+  while (timeline.frameCount() < frames) timeline.frameStarts.push_back(timeline.frameStarts.back());
+  if (timeline.frameCount() > frames) timeline.frameStarts.resize(frames + 1);
 }
 
 void MovieDefinition::readTimeline(std::span<const TagRecord> tags, TimelineDefinition& into, bool topLevel) {
-  into.frames.emplace_back();
-  bool frameOpen = false;  // tags seen since the last ShowFrame
+  auto closeFrame = [&] { into.frameStarts.push_back(static_cast<uint32_t>(into.tags.size())); };
+  bool frameOpen = false;  // tags that act on the timeline since the last ShowFrame
   for (const TagRecord& t : tags) {
-    const auto body = bodyOf(*movie_, t);
+    if (t.code == tag::End) break;
     switch (t.code) {
       case tag::ShowFrame:
-        into.frames.emplace_back();
+        closeFrame();
         frameOpen = false;
-        continue;
-      case tag::End:
         break;
       case tag::PlaceObject:
       case tag::PlaceObject2:
       case tag::PlaceObject3:
       case tag::RemoveObject:
       case tag::RemoveObject2:
-        if (auto c = decodeDisplayCommand(t.code, body)) into.frames.back().commands.push_back(std::move(*c));
+      case tag::DoAction:
+        into.tags.push_back(t);
         frameOpen = true;
         break;
-      case tag::DoAction: {
-        auto actions = decodeFrameActions(body);
-        auto& to = into.frames.back().actions;
-        to.insert(to.end(), actions.begin(), actions.end());
-        frameOpen = true;
-        break;
-      }
       case tag::FrameLabel: {
-        ByteReader in(body);
+        ByteReader in(bodyOf(*movie_, t));
         std::string label;
-        if (readString(in, label)) into.labels.push_back({label, into.frameCount() - 1});
-        frameOpen = true;
+        if (readString(in, label)) into.labels.push_back({label, into.frameCount()});
         break;
       }
       default:
         if (topLevel) define(t);
         break;
     }
-    if (t.code == tag::End) break;
   }
-  // The entry opened by the last ShowFrame holds only what came after it.
-  if (!frameOpen && into.frames.size() > 1) into.frames.pop_back();
+  // Tags after the last ShowFrame make a frame of their own; a timeline
+  // without any ShowFrame has one frame.
+  if (frameOpen || into.frameCount() == 0) closeFrame();
+}
+
+std::optional<DisplayCommand> MovieDefinition::displayCommand(const TagRecord& t) const {
+  return decodeDisplayCommand(t.code, bodyOf(*movie_, t));
+}
+
+std::vector<FrameAction> MovieDefinition::frameActions(const TimelineDefinition& timeline, int frame) const {
+  std::vector<FrameAction> out;
+  for (const TagRecord& t : timeline.frameTags(frame)) {
+    if (t.code != tag::DoAction) continue;
+    for (FrameAction& a : decodeFrameActions(bodyOf(*movie_, t), kMaxFrameActions - out.size())) {
+      out.push_back(std::move(a));
+    }
+    if (out.size() >= kMaxFrameActions) break;
+  }
+  return out;
 }
 
 void MovieDefinition::define(const TagRecord& t) {
@@ -201,7 +219,7 @@ void MovieDefinition::define(const TagRecord& t) {
     if (!in.readU16(declaredFrames)) return;
     // The sprite's own tags, indexed like the movie's.
     std::vector<TagRecord> inner;
-    while (!in.atEnd()) {
+    while (!in.atEnd() && spriteTags_ < Movie::kMaxTags) {
       uint16_t head;
       uint32_t length;
       if (!in.readU16(head)) break;
@@ -210,6 +228,7 @@ void MovieDefinition::define(const TagRecord& t) {
       const size_t offset = t.offset + in.position();
       if (!in.skip(length)) break;
       inner.push_back({static_cast<uint16_t>(head >> 6), static_cast<uint32_t>(offset), length});
+      ++spriteTags_;
       if ((head >> 6) == tag::End) break;
     }
     c.sprite = static_cast<int>(sprites_.size());

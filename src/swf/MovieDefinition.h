@@ -52,16 +52,18 @@ struct DisplayCommand {
   std::vector<Filter> filters;
 };
 
-struct FrameDefinition {
-  std::vector<DisplayCommand> commands;
-  std::vector<FrameAction> actions;
-};
-
+// A timeline as the tags of each frame that act on it (places, removes and
+// action blocks), kept as references into the movie's bytes and decoded as
+// they are played: a long movie costs a few bytes per tag, not a decoded
+// copy of everything.
 struct TimelineDefinition {
-  std::vector<FrameDefinition> frames;  // at least one
+  std::vector<TagRecord> tags;
+  std::vector<uint32_t> frameStarts{0};  // frame f's tags: [frameStarts[f], frameStarts[f + 1])
   std::vector<std::pair<std::string, int>> labels;
 
-  int frameCount() const { return static_cast<int>(frames.size()); }
+  // At least 1 once built.
+  int frameCount() const { return static_cast<int>(frameStarts.size()) - 1; }
+  std::span<const TagRecord> frameTags(int frame) const;
   // The frame of a label; exact match first, then ignoring ASCII case. -1 if none.
   int findLabel(const std::string& label) const;
 };
@@ -88,18 +90,26 @@ class MovieDefinition {
   const TimelineDefinition& root() const { return root_; }
   const Character* character(uint16_t id) const;
   const TimelineDefinition* sprite(const Character& c) const;
+  // The timeline actions of a frame, in order (at most kMaxFrameActions).
+  std::vector<FrameAction> frameActions(const TimelineDefinition& timeline, int frame) const;
+  // Decodes a place or remove tag of a timeline.
+  std::optional<DisplayCommand> displayCommand(const TagRecord& t) const;
+  static constexpr size_t kMaxFrameActions = 64;
+
   // The built shape for a shape character; null for anything else. Built on
   // first use and kept; not for use from several threads at once.
   const Shape* shape(uint16_t id) const;
 
  private:
   void readTimeline(std::span<const TagRecord> tags, TimelineDefinition& into, bool topLevel);
+  void padTo(TimelineDefinition& timeline, int frames);
   void define(const TagRecord& t);
 
   std::shared_ptr<const Movie> movie_;
   TimelineDefinition root_;
   std::vector<TimelineDefinition> sprites_;
   std::unordered_map<uint16_t, Character> characters_;
+  size_t spriteTags_ = 0;  // tags indexed inside sprites, capped like the movie's
   mutable std::unordered_map<uint16_t, std::unique_ptr<Shape>> shapes_;
 };
 

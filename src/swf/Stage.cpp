@@ -35,11 +35,7 @@ Stage::Stage(std::shared_ptr<const MovieDefinition> movie) : movie_(std::move(mo
   seek(0);
 }
 
-const std::vector<FrameAction>& Stage::frameActions() const {
-  static const std::vector<FrameAction> kNone;
-  const auto& frames = movie_->root().frames;
-  return frame_ >= 0 && frame_ < static_cast<int>(frames.size()) ? frames[frame_].actions : kNone;
-}
+std::vector<FrameAction> Stage::frameActions() const { return movie_->frameActions(movie_->root(), frame_); }
 
 bool Stage::seek(int n) {
   n = std::clamp(n, 0, std::max(0, frameCount() - 1));
@@ -80,14 +76,13 @@ void Stage::resetToStart() {
   objects_ = 0;
   frame_ = 0;
   changed_ = true;
-  if (!movie_->root().frames.empty()) apply(root_, movie_->root().frames[0], 0);
+  apply(root_, movie_->root(), 0, 0);
   storeSnapshot();
 }
 
 void Stage::stepForward() {
   ++frame_;
-  const auto& frames = movie_->root().frames;
-  if (frame_ < static_cast<int>(frames.size())) apply(root_, frames[frame_], 0);
+  apply(root_, movie_->root(), frame_, 0);
   tickChildren(root_, 0);
   storeSnapshot();
 }
@@ -102,8 +97,12 @@ void Stage::storeSnapshot() {
   snapshotObjects_ += objects_;
 }
 
-void Stage::apply(std::vector<DisplayObject>& list, const FrameDefinition& frame, int nesting) {
-  for (const DisplayCommand& c : frame.commands) {
+void Stage::apply(std::vector<DisplayObject>& list, const TimelineDefinition& timeline, int frame, int nesting) {
+  for (const TagRecord& t : timeline.frameTags(frame)) {
+    if (t.code == tag::DoAction) continue;
+    const std::optional<DisplayCommand> command = movie_->displayCommand(t);
+    if (!command) continue;
+    const DisplayCommand& c = *command;
     if (c.kind == DisplayCommand::Kind::Remove) {
       auto it = findDepth(list, c.depth);
       if (it != list.end()) {
@@ -163,11 +162,11 @@ void Stage::place(std::vector<DisplayObject>& list, const DisplayCommand& c, int
 void Stage::startSprite(DisplayObject& o, int nesting) {
   const Character* character = movie_->character(o.character);
   const TimelineDefinition* timeline = character ? movie_->sprite(*character) : nullptr;
-  if (!timeline || timeline->frames.empty() || nesting > MovieDefinition::kMaxNesting) return;
+  if (!timeline || timeline->frameCount() < 1 || nesting > MovieDefinition::kMaxNesting) return;
   o.timeline = timeline;
   o.frame = 0;
   o.playing = true;
-  apply(o.children, timeline->frames[0], nesting);
+  apply(o.children, *timeline, 0, nesting);
   runSpriteActions(o, nesting);
 }
 
@@ -191,8 +190,7 @@ void Stage::advance(DisplayObject& sprite, int nesting) {
 }
 
 void Stage::gotoSpriteFrame(DisplayObject& sprite, int frame, int nesting) {
-  const auto& frames = sprite.timeline->frames;
-  frame = std::clamp(frame, 0, static_cast<int>(frames.size()) - 1);
+  frame = std::clamp(frame, 0, sprite.timeline->frameCount() - 1);
   if (frame == sprite.frame) return;
   int from = sprite.frame + 1;
   if (frame < sprite.frame) {
@@ -200,7 +198,7 @@ void Stage::gotoSpriteFrame(DisplayObject& sprite, int frame, int nesting) {
     sprite.children.clear();
     from = 0;
   }
-  for (int f = from; f <= frame; ++f) apply(sprite.children, frames[f], nesting);
+  for (int f = from; f <= frame; ++f) apply(sprite.children, *sprite.timeline, f, nesting);
   sprite.frame = frame;
   changed_ = true;
 }
@@ -209,7 +207,7 @@ void Stage::runSpriteActions(DisplayObject& sprite, int nesting) {
   for (int hop = 0; hop < kMaxActionHops; ++hop) {
     const int before = sprite.frame;
     bool jumped = false;
-    for (const FrameAction& a : sprite.timeline->frames[before].actions) {
+    for (const FrameAction& a : movie_->frameActions(*sprite.timeline, before)) {
       int target = -1;
       switch (a.kind) {
         case FrameAction::Kind::Stop: sprite.playing = false; break;

@@ -56,7 +56,7 @@ class Stage {
   // when the picture may have changed.
   bool seek(int n);
   // The main timeline's actions on the frame shown; run by the playback.
-  const std::vector<FrameAction>& frameActions() const;
+  std::vector<FrameAction> frameActions() const;
 
  private:
   struct Snapshot {
@@ -68,7 +68,7 @@ class Stage {
   void resetToStart();
   void stepForward();
   void storeSnapshot();
-  void apply(std::vector<DisplayObject>& list, const FrameDefinition& frame, int nesting);
+  void apply(std::vector<DisplayObject>& list, const TimelineDefinition& timeline, int frame, int nesting);
   void place(std::vector<DisplayObject>& list, const DisplayCommand& c, int nesting);
   void startSprite(DisplayObject& object, int nesting);
   void advance(DisplayObject& sprite, int nesting);

@@ -1,0 +1,21 @@
+#pragma once
+
+// Generated movies for the engine benchmarks.
+
+#include "SwfWriter.h"
+
+namespace bench {
+
+// At least `megabytes` MB uncompressed: thousands of distinct curved shapes,
+// a few placed per frame. Written as CWS.
+swftest::Bytes bigMovie(int megabytes);
+
+// `count` gradient-filled, stroked shapes spread over a 1280 x 720 stage,
+// all placed on frame 0.
+swftest::Bytes crowdMovie(int count);
+
+// A 550 x 400 movie of `objects` shapes that all move every frame, at `fps`,
+// `frames` frames long; every 25th frame replaces a few of them.
+swftest::Bytes animatedMovie(int objects, int frames, double fps);
+
+}  // namespace bench
