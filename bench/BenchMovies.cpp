@@ -83,15 +83,18 @@ Bytes crowdMovie(int count) {
   return writeMovie(t, {'F', 10, {0, 25600, 0, 14400}, 24});
 }
 
-Bytes animatedMovie(int objects, int frames, double fps) {
+Bytes animatedMovie(int objects, int frames, double fps, int gradientPercent) {
   std::mt19937 random(3);
   TagStream t;
   t.background({0x20, 0x30, 0x50});
   constexpr int kDistinct = 20;
   for (uint16_t id = 1; id <= kDistinct; ++id) {
     ShapeBuilder s;
-    blob(s, random, 6, 200 + random() % 300, s.addFill(gradientFill(random, 0, 0, 800)),
-         s.addLine(LineStyle::solid(20, {0xFF, 0xFF, 0xFF})));
+    const FillStyle fill = (id - 1) * 100 < gradientPercent * kDistinct
+                               ? gradientFill(random, 0, 0, 800)
+                               : FillStyle::solid({static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                                                   static_cast<uint8_t>(random())});
+    blob(s, random, 6, 200 + random() % 300, s.addFill(fill), s.addLine(LineStyle::solid(20, {0xFF, 0xFF, 0xFF})));
     t.defineShape(id, s, 3);
   }
   std::vector<std::pair<double, double>> pos(objects), speed(objects);

@@ -14,8 +14,9 @@ swftest::Bytes bigMovie(int megabytes);
 // all placed on frame 0.
 swftest::Bytes crowdMovie(int count);
 
-// A 550 x 400 movie of `objects` shapes that all move every frame, at `fps`,
-// `frames` frames long; every 25th frame replaces a few of them.
-swftest::Bytes animatedMovie(int objects, int frames, double fps);
+// A 550 x 400 movie of `objects` outlined shapes that all move and turn every
+// frame, at `fps`, `frames` frames long; every 25th frame replaces a few of
+// them. `gradientPercent` of the shapes have gradient fills, the rest solid.
+swftest::Bytes animatedMovie(int objects, int frames, double fps, int gradientPercent = 100);
 
 }  // namespace bench

@@ -1,39 +1,7 @@
-// Loads arbitrary bytes as a movie, plays a few frames, seeks and draws them:
-// the whole path a hostile file takes through the engine.
-#include <QImage>
-#include <QPainter>
-#include <cstddef>
-#include <cstdint>
-
-#include "swf/MovieDefinition.h"
-#include "swf/MoviePlayback.h"
-#include "swf/Renderer.h"
+// Loads arbitrary bytes as a movie, plays, seeks and draws it.
+#include "ExerciseMovie.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto movie = swf::Movie::load({data, size});
-  if (!movie) return 0;
-  for (const swf::TagRecord& tag : movie->tags()) {
-    // Every indexed tag body must lie inside the movie's data.
-    if (size_t{tag.offset} + tag.length > movie->data().size()) __builtin_trap();
-  }
-  const auto definition = std::make_shared<const swf::MovieDefinition>(movie);
-  swf::MoviePlayback playback(definition);
-  swf::Renderer renderer(*definition);
-  QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
-  const swf::Rect& stage = movie->header().stage;
-  const double scale = 64.0 / std::max<double>(20, static_cast<double>(stage.width()));
-  const QTransform toImage = QTransform::fromTranslate(-static_cast<double>(stage.xMin), -static_cast<double>(stage.yMin)) *
-                             QTransform::fromScale(scale, scale);
-  auto draw = [&] {
-    QPainter painter(&image);
-    renderer.draw(painter, playback.stage().displayList(), toImage);
-  };
-  draw();
-  playback.advance(3);
-  draw();
-  playback.gotoFrame(playback.frameCount() - 1);
-  draw();
-  playback.gotoFrame(1);
-  draw();
+  exerciseMovie(data, size);
   return 0;
 }

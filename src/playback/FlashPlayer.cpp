@@ -11,6 +11,7 @@
 
 #include "playback/MovieAddress.h"
 #include "playback/PlayerContextMenu.h"
+#include "playback/PooledPaint.h"
 #include "settings/ApplicationFolder.h"
 #include "swf/Decompress.h"
 #include "swf/Movie.h"
@@ -70,6 +71,7 @@ void FlashPlayer::setMovie(const QString& address) {
 }
 
 void FlashPlayer::clearMovie() {
+  frame_ = QImage();
   renderer_.reset();
   playback_.reset();
   definition_.reset();
@@ -244,13 +246,26 @@ void FlashPlayer::showFrameChange(int before) {
 
 void FlashPlayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), backgroundColor());
-  if (!playback_) return;
-  // Only the stage is drawn; the rest of the control shows its colour.
+  if (!playback_) {
+    painter.fillRect(rect(), backgroundColor());
+    return;
+  }
+  // The frame is drawn at the screen's full pixel density into an image of
+  // its own, on a pool thread (see runInPaintPool), then shown.
+  const qreal density = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * density).toSize();
+  if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_RGB32);
+  frame_.setDevicePixelRatio(density);
   const swf::Rect& stage = movie_->header().stage;
   const QTransform toControl = stageToControl();
-  painter.setClipRect(toControl.mapRect(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height())));
-  renderer_->draw(painter, playback_->stage().displayList(), toControl);
+  playback::runInPaintPool([&] {
+    frame_.fill(backgroundColor());
+    QPainter framePainter(&frame_);
+    // Only the stage is drawn; the rest of the control shows its colour.
+    framePainter.setClipRect(toControl.mapRect(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height())));
+    renderer_->draw(framePainter, playback_->stage().displayList(), toControl);
+  });
+  painter.drawImage(0, 0, frame_);
 }
 
 void FlashPlayer::contextMenuEvent(QContextMenuEvent* event) {

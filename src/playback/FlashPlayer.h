@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QTransform>
 #include <QTimer>
@@ -106,6 +107,7 @@ class FlashPlayer : public QWidget {
   std::unique_ptr<swf::MoviePlayback> playback_;
   std::unique_ptr<swf::Renderer> renderer_;
   bool loop_ = true;
+  QImage frame_;  // the last frame drawn, at device pixels
   swf::Quality quality_ = swf::Quality::High;
   swf::FrameClock clock_;
   playback::StageView view_;

@@ -6,6 +6,11 @@
 namespace swf {
 namespace {
 
+// Lines up to this many device pixels wide are drawn as one-pixel lines; a
+// little over one, as matrices stored in 16.16 fixed point rarely scale by
+// exactly one.
+constexpr double kThinLine = 1.05;
+
 struct ActiveClip {
   uint16_t untilDepth;
   QPainterPath mask;  // device coordinates
@@ -76,20 +81,53 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
   for (const ShapeLayer& layer : shape.layers) {
     for (size_t i = 0; i < layer.fillPaths.size(); ++i) {
       if (layer.fillPaths[i].isEmpty()) continue;
-      painter.fillPath(layer.fillPaths[i], plain ? layer.brushes[i] : makeBrush(layer.fills[i], colors));
+      painter.fillPath(flattened(layer.fillPaths[i], scale),
+                       plain ? layer.brushes[i] : makeBrush(layer.fills[i], colors));
     }
     for (size_t i = 0; i < layer.linePaths.size(); ++i) {
       if (layer.linePaths[i].isEmpty()) continue;
       const QPen& cached = layer.pens[i];
-      if (plain && (cached.isCosmetic() || cached.widthF() * scale >= 1)) {
-        painter.strokePath(layer.linePaths[i], cached);
+      const double deviceWidth = cached.isCosmetic() ? cached.widthF() : cached.widthF() * scale;
+      const bool thin = deviceWidth <= kThinLine;
+      if (plain && (cached.isCosmetic() || !thin)) {
+        painter.strokePath(cached.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], cached);
         continue;
       }
+      // Lines up to a pixel wide are drawn one pixel wide, as cosmetic lines:
+      // the same picture by QPainter's far faster thin-line stroker, whatever
+      // the transform.
       QPen pen = plain ? cached : makePen(layer.lines[i], colors);
-      if (!pen.isCosmetic() && pen.widthF() * scale < 1) pen.setWidthF(0);
-      painter.strokePath(layer.linePaths[i], pen);
+      if (!pen.isCosmetic() && thin) {
+        pen.setCosmetic(true);
+        pen.setWidthF(1);
+      }
+      painter.strokePath(pen.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], pen);
     }
   }
+}
+
+const QPainterPath& Renderer::flattened(const QPainterPath& path, double scale) {
+  // QPainter flattens curves again for every fill; a shape drawn frame after
+  // frame at about the same size is flattened once for that size instead.
+  // Sizes go in steps of two; the segments are made for four times the step,
+  // so they stay within 1/8 pixel of the curve.
+  if (!(scale > 0) || !std::isfinite(scale)) return path;
+  int exponent;
+  const double mantissa = std::frexp(scale, &exponent);  // scale = mantissa * 2^exponent
+  const int step = std::clamp(mantissa > 0.5 ? exponent : exponent - 1, -30, 10);
+  auto [it, added] = flat_.try_emplace(FlatKey{&path, step});
+  if (!added) return it->second;
+  bool curved = false;
+  for (int i = 0; i < path.elementCount() && !curved; ++i) curved = path.elementAt(i).isCurveTo();
+  if (!curved) return it->second = path;  // shares the path's data
+  const double fine = std::ldexp(4.0, step);
+  QPainterPath& out = it->second;
+  out.setFillRule(path.fillRule());
+  const QTransform down = QTransform::fromScale(1 / fine, 1 / fine);
+  for (const QPolygonF& polygon : path.toSubpathPolygons(QTransform::fromScale(fine, fine))) {
+    out.addPolygon(down.map(polygon));
+  }
+  return out;
 }
 
 QPainterPath Renderer::maskOf(const DisplayObject& o, const QTransform& parentToDevice, int nesting) const {

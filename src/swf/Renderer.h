@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
+#include <unordered_map>
 #include <vector>
 
 #include "swf/MovieDefinition.h"
@@ -34,8 +35,23 @@ class Renderer {
   void drawList(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& toDevice,
                 const ColorTransform& colors, int nesting);
   void drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice, const ColorTransform& colors);
+  // The outline with its curves replaced by straight segments fine enough
+  // for drawing at `scale` device pixels per twip.
+  const QPainterPath& flattened(const QPainterPath& path, double scale);
+
+  struct FlatKey {
+    const QPainterPath* path;
+    int scaleStep;
+    bool operator==(const FlatKey&) const = default;
+  };
+  struct FlatKeyHash {
+    size_t operator()(const FlatKey& k) const {
+      return std::hash<const void*>()(k.path) ^ (static_cast<size_t>(k.scaleStep) * 0x9E3779B97F4A7C15ull);
+    }
+  };
 
   const MovieDefinition& movie_;
+  std::unordered_map<FlatKey, QPainterPath, FlatKeyHash> flat_;
   Quality quality_ = Quality::High;
   QRectF deviceArea_;
 };

@@ -12,7 +12,7 @@ constexpr size_t kMaxSnapshotObjects = 2'000'000;
 // Frame actions that jump to frames with jumps of their own stop after this.
 constexpr int kMaxActionHops = 8;
 // Object creations and sprite advances one seek may cost.
-constexpr size_t kMaxSeekWork = 20'000'000;
+constexpr size_t kMaxSeekWork = 5'000'000;
 
 std::vector<DisplayObject>::iterator findDepth(std::vector<DisplayObject>& list, uint16_t depth) {
   auto it = std::lower_bound(list.begin(), list.end(), depth,

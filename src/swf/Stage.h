@@ -42,7 +42,7 @@ class Stage {
  public:
   // More objects than this at once is no real movie: further places are
   // ignored, so exponential sprite nesting cannot exhaust the memory.
-  static constexpr size_t kMaxObjects = 100'000;
+  static constexpr size_t kMaxObjects = 50'000;
 
   explicit Stage(std::shared_ptr<const MovieDefinition> movie);
 

@@ -1,0 +1,168 @@
+// Engine figures, each measured against its baseline in the same run, the
+// two interleaved so that a noisy machine slows both alike:
+//
+//   Open:  opening a CWS movie of >= 20 MB uncompressed, against zlib
+//          inflating the same stream into a buffer of the known size.
+//          Limit 1.5.
+//   Draw:  one frame of 2,000 stroked, gradient-filled shapes at 1280 x 720,
+//          against QPainter drawing the same prebuilt paths with the same
+//          brushes and pens. Limit 1.3.
+//   Seek:  GotoFrame to a random frame of a 10,000-frame movie, against
+//          drawing one frame of it. Limit 2.
+//
+// Each reports ours_ms, baseline_ms, ratio and ratio_to_limit (<= 1 meets it).
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <random>
+
+#include "BenchMovies.h"
+#include "swf/MovieDefinition.h"
+#include "swf/MoviePlayback.h"
+#include "swf/Renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double seconds(F&& f) {
+  const auto start = Clock::now();
+  f();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Pair {
+  double ours = 0, baseline = 0;
+  int runs = 0;
+  void report(benchmark::State& state, double limit) const {
+    state.counters["ours_ms"] = ours / runs * 1000;
+    state.counters["baseline_ms"] = baseline / runs * 1000;
+    state.counters["ratio"] = ours / baseline;
+    state.counters["ratio_to_limit"] = ours / baseline / limit;
+  }
+};
+
+std::shared_ptr<const swf::MovieDefinition> open(const swftest::Bytes& file) {
+  auto movie = swf::Movie::load(file);
+  return movie ? std::make_shared<const swf::MovieDefinition>(movie) : nullptr;
+}
+
+void BM_OpenCompressedMovie(benchmark::State& state) {
+  const swftest::Bytes file = bench::bigMovie(20);
+  const size_t bodySize = (file[4] | file[5] << 8 | file[6] << 16 | size_t{file[7]} << 24) - 8;
+  state.SetLabel(std::to_string(bodySize >> 20) + " MB uncompressed");
+  Pair p;
+  for (auto _ : state) {
+    const double ours = seconds([&] {
+      const auto movie = open(file);
+      swf::MoviePlayback playback(movie);
+      benchmark::DoNotOptimize(playback.frameCount());
+    });
+    p.baseline += seconds([&] {
+      std::vector<uint8_t> out(bodySize);
+      uLongf size = bodySize;
+      uncompress(out.data(), &size, file.data() + 8, file.size() - 8);
+      benchmark::DoNotOptimize(out.data());
+    });
+    p.ours += ours;
+    ++p.runs;
+    state.SetIterationTime(ours);
+  }
+  p.report(state, 1.5);
+}
+BENCHMARK(BM_OpenCompressedMovie)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+void BM_DrawCrowdedFrame(benchmark::State& state) {
+  const auto movie = open(bench::crowdMovie(2000));
+  swf::MoviePlayback playback(movie);
+  swf::Renderer renderer(*movie);
+  QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+  const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
+  const auto& list = playback.stage().displayList();
+  state.SetLabel(std::to_string(list.size()) + " shapes");
+
+  // The baseline's own list: each shape's paths, brushes and pens with its
+  // device transform, made before timing.
+  struct Prebuilt {
+    QTransform toDevice;
+    const swf::Shape* shape;
+  };
+  std::vector<Prebuilt> prebuilt;
+  for (const swf::DisplayObject& o : list) prebuilt.push_back({o.matrix * toImage, movie->shape(o.character)});
+
+  auto ours = [&] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.draw(painter, list, toImage);
+  };
+  auto baseline = [&] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Prebuilt& p : prebuilt) {
+      painter.setTransform(p.toDevice);
+      for (const swf::ShapeLayer& layer : p.shape->layers) {
+        for (size_t i = 0; i < layer.fillPaths.size(); ++i) painter.fillPath(layer.fillPaths[i], layer.brushes[i]);
+        for (size_t i = 0; i < layer.linePaths.size(); ++i) painter.strokePath(layer.linePaths[i], layer.pens[i]);
+      }
+    }
+  };
+  ours();  // shapes are built on first draw
+  Pair p;
+  for (auto _ : state) {
+    const double t = seconds(ours);
+    p.baseline += seconds(baseline);
+    p.ours += t;
+    ++p.runs;
+    state.SetIterationTime(t);
+  }
+  p.report(state, 1.3);
+}
+BENCHMARK(BM_DrawCrowdedFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void BM_SeekRandomFrame(benchmark::State& state) {
+  const auto movie = open(bench::animatedMovie(200, 10'000, 24));
+  swf::MoviePlayback playback(movie);
+  swf::Renderer renderer(*movie);
+  QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
+  const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
+  auto draw = [&] {
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    renderer.draw(painter, playback.stage().displayList(), toImage);
+  };
+  // The first seek to the end plays the whole movie once and keeps its
+  // snapshots; reported on its own.
+  state.counters["first_seek_to_end_ms"] = seconds([&] { playback.gotoFrame(9'999); }) * 1000;
+  draw();
+  std::mt19937 random(5);
+  Pair p;
+  for (auto _ : state) {
+    const int frame = static_cast<int>(random() % 10'000);
+    const double t = seconds([&] { playback.gotoFrame(frame); });
+    p.baseline += seconds(draw);
+    p.ours += t;
+    ++p.runs;
+    state.SetIterationTime(t);
+  }
+  p.report(state, 2.0);
+}
+BENCHMARK(BM_SeekRandomFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,38 @@
+#include "ExerciseMovie.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+#include "swf/MovieDefinition.h"
+#include "swf/MoviePlayback.h"
+#include "swf/Renderer.h"
+
+void exerciseMovie(const uint8_t* data, size_t size) {
+  const auto movie = swf::Movie::load({data, size});
+  if (!movie) return;
+  for (const swf::TagRecord& tag : movie->tags()) {
+    // Every indexed tag body must lie inside the movie's data.
+    if (size_t{tag.offset} + tag.length > movie->data().size()) __builtin_trap();
+  }
+  const auto definition = std::make_shared<const swf::MovieDefinition>(movie);
+  swf::MoviePlayback playback(definition);
+  swf::Renderer renderer(*definition);
+  QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+  const swf::Rect& stage = movie->header().stage;
+  const double scale = 64.0 / std::max<double>(20, static_cast<double>(stage.width()));
+  const QTransform toImage =
+      QTransform::fromTranslate(-static_cast<double>(stage.xMin), -static_cast<double>(stage.yMin)) *
+      QTransform::fromScale(scale, scale);
+  auto draw = [&] {
+    QPainter painter(&image);
+    renderer.draw(painter, playback.stage().displayList(), toImage);
+  };
+  draw();
+  playback.advance(3);
+  draw();
+  playback.gotoFrame(playback.frameCount() - 1);
+  draw();
+  playback.gotoFrame(1);
+  draw();
+}
