@@ -11,11 +11,15 @@ void runInPaintPool(const std::function<void()>& job) {
     job();
     return;
   }
+  // With every pool thread busy, waiting could take long: draw here instead.
   QSemaphore done;
-  pool->start([&] {
+  if (!pool->tryStart([&] {
+        job();
+        done.release();
+      })) {
     job();
-    done.release();
-  });
+    return;
+  }
   done.acquire();
 }
 

@@ -19,6 +19,8 @@ struct FrameAction {
 
 // The timeline actions of an action block, in order. Every other action is
 // stepped over by its length; the block ends at ActionEnd or its last byte.
+// Actions inside tellTarget are for other timelines and are left out; at a
+// conditional branch the rest of the block is left to the script interpreter.
 // Stops after `limit` timeline actions.
 std::vector<FrameAction> decodeFrameActions(std::span<const uint8_t> block, size_t limit = 64);
 

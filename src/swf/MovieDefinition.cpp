@@ -44,7 +44,7 @@ bool readFilter(ByteReader& in, Filter& f) {
   in.seek(start);
   std::span<const uint8_t> bytes;
   if (!in.readBytes(size, bytes)) return false;
-  f.parameters.assign(bytes.begin(), bytes.end());
+  if (size <= Filter::kMaxFilterBytes) f.parameters.assign(bytes.begin(), bytes.end());
   return true;
 }
 
@@ -105,18 +105,25 @@ std::optional<DisplayCommand> decodeDisplayCommand(uint16_t code, std::span<cons
   if (c.hasMatrix && !readMatrix(in, c.matrix)) return std::nullopt;
   if (c.hasColorTransform && !readColorTransform(in, c.colorTransform, true)) return std::nullopt;
   if (c.hasRatio && !in.readU16(c.ratio)) return std::nullopt;
-  if (c.hasName && !readString(in, c.name)) return std::nullopt;
+  if (c.hasName) {
+    std::string name;
+    if (!readString(in, name)) return std::nullopt;
+    name.resize(std::min(name.size(), DisplayCommand::kMaxNameBytes));
+    c.name = std::make_shared<const std::string>(std::move(name));
+  }
   if (c.hasClipDepth && !in.readU16(c.clipDepth)) return std::nullopt;
   // What follows only decorates the object: a fault there keeps the place.
   if (hasFilters) {
     uint8_t count;
     if (in.readU8(count)) {
       c.hasFilters = true;
+      std::vector<Filter> filters;
       for (int i = 0; i < count; ++i) {
         Filter f;
         if (!readFilter(in, f)) break;
-        c.filters.push_back(std::move(f));
+        if (filters.size() < DisplayCommand::kMaxFilters) filters.push_back(std::move(f));
       }
+      c.filters = std::make_shared<const std::vector<Filter>>(std::move(filters));
     }
   }
   if (hasBlend && in.readU8(c.blendMode)) c.hasBlendMode = true;

@@ -26,11 +26,16 @@ inline constexpr uint16_t DefineShape = 2, PlaceObject = 4, RemoveObject = 5, Do
 }
 
 // A display filter as stored (drop shadow, blur, glow, ...): kept for the
-// object, not drawn yet.
+// object, not drawn yet. Parameters longer than kMaxFilterBytes (large
+// convolution matrices) are not kept.
 struct Filter {
+  static constexpr size_t kMaxFilterBytes = 128;
   uint8_t type = 0;
   std::vector<uint8_t> parameters;
 };
+// Objects share these: a display list and its snapshots copy objects often.
+using FilterList = std::shared_ptr<const std::vector<Filter>>;
+using ObjectName = std::shared_ptr<const std::string>;
 
 // One PlaceObject or RemoveObject. For a place, the has* flags say which
 // properties it sets; the rest are kept from the object already there.
@@ -45,11 +50,14 @@ struct DisplayCommand {
   QTransform matrix;
   ColorTransform colorTransform;
   uint16_t ratio = 0;
-  std::string name;
+  ObjectName name;  // at most kMaxNameBytes
   uint16_t clipDepth = 0;
   uint8_t blendMode = 0;
   bool visible = true;
-  std::vector<Filter> filters;
+  FilterList filters;  // at most kMaxFilters
+
+  static constexpr size_t kMaxNameBytes = 255;
+  static constexpr size_t kMaxFilters = 16;
 };
 
 // A timeline as the tags of each frame that act on it (places, removes and

@@ -10,6 +10,10 @@ namespace {
 // little over one, as matrices stored in 16.16 fixed point rarely scale by
 // exactly one.
 constexpr double kThinLine = 1.05;
+// How far past a shape's outlines its cosmetic strokes may draw, in pixels.
+constexpr double kCosmeticReach = 16;
+// Path elements kept flattened before the cache starts again.
+constexpr size_t kMaxFlatElements = 4'000'000;
 
 struct ActiveClip {
   uint16_t untilDepth;
@@ -71,9 +75,10 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
 
 void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice,
                          const ColorTransform& colors) {
-  const QRectF bounds(shape.bounds.xMin, shape.bounds.yMin, shape.bounds.width(), shape.bounds.height());
-  if (!toDevice.mapRect(bounds).intersects(deviceArea_)) return;
   if (!toDevice.isInvertible()) return;
+  // Cosmetic strokes reach past the outlines by up to their pixel width.
+  const QRectF reach = toDevice.mapRect(shape.drawnBounds).adjusted(-kCosmeticReach, -kCosmeticReach, kCosmeticReach, kCosmeticReach);
+  if (!reach.intersects(deviceArea_)) return;
   painter.setTransform(toDevice);
   const bool plain = colors.isIdentity();
   // Strokes thinner than a pixel are drawn one pixel wide.
@@ -115,8 +120,13 @@ const QPainterPath& Renderer::flattened(const QPainterPath& path, double scale) 
   int exponent;
   const double mantissa = std::frexp(scale, &exponent);  // scale = mantissa * 2^exponent
   const int step = std::clamp(mantissa > 0.5 ? exponent : exponent - 1, -30, 10);
+  if (auto found = flat_.find(FlatKey{&path, step}); found != flat_.end()) return found->second;
+  // Zooming far into a large movie could keep flattening at new sizes.
+  if (flatElements_ > kMaxFlatElements) {
+    flat_.clear();
+    flatElements_ = 0;
+  }
   auto [it, added] = flat_.try_emplace(FlatKey{&path, step});
-  if (!added) return it->second;
   bool curved = false;
   for (int i = 0; i < path.elementCount() && !curved; ++i) curved = path.elementAt(i).isCurveTo();
   if (!curved) return it->second = path;  // shares the path's data
@@ -127,6 +137,7 @@ const QPainterPath& Renderer::flattened(const QPainterPath& path, double scale) 
   for (const QPolygonF& polygon : path.toSubpathPolygons(QTransform::fromScale(fine, fine))) {
     out.addPolygon(down.map(polygon));
   }
+  flatElements_ += static_cast<size_t>(out.elementCount());
   return out;
 }
 

@@ -52,6 +52,7 @@ class Renderer {
 
   const MovieDefinition& movie_;
   std::unordered_map<FlatKey, QPainterPath, FlatKeyHash> flat_;
+  size_t flatElements_ = 0;
   Quality quality_ = Quality::High;
   QRectF deviceArea_;
 };

@@ -26,6 +26,18 @@ uint64_t pointKey(int32_t x, int32_t y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
 }
 
+// The standard hash of an integer is the integer itself: a file could pick
+// points that all land in one bucket. Mixed bits spread them.
+struct PointHash {
+  size_t operator()(uint64_t k) const {
+    k ^= k >> 30;
+    k *= 0xBF58476D1CE4E5B9ull;
+    k ^= k >> 27;
+    k *= 0x94D049BB133111EBull;
+    return static_cast<size_t>(k ^ (k >> 31));
+  }
+};
+
 bool readGradient(ByteReader& in, FillStyle& f, bool alpha) {
   uint8_t head;
   if (!in.readU8(head)) return false;
@@ -146,7 +158,7 @@ QPainterPath closedRegions(const std::vector<DirectedEdge>& edges) {
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
   if (edges.empty()) return path;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> startingAt;
+  std::unordered_map<uint64_t, std::vector<uint32_t>, PointHash> startingAt;
   startingAt.reserve(edges.size());
   for (uint32_t i = edges.size(); i-- > 0;) startingAt[pointKey(edges[i].x0, edges[i].y0)].push_back(i);
   std::vector<bool> used(edges.size(), false);
@@ -184,6 +196,7 @@ void buildLayer(ShapeLayer& layer, const std::vector<Edge>& edges) {
   std::vector<std::vector<DirectedEdge>> perFill(fillCount);
   layer.linePaths.assign(lineCount, QPainterPath());
   std::vector<std::pair<int32_t, int32_t>> lineEnd(lineCount, {INT32_MIN, INT32_MIN});
+  std::vector<std::pair<int32_t, int32_t>> lineStart(lineCount);
 
   for (const Edge& e : edges) {
     if (e.fill1 != e.fill0) {
@@ -197,9 +210,18 @@ void buildLayer(ShapeLayer& layer, const std::vector<Edge>& edges) {
     if (e.line >= 1 && e.line <= lineCount) {
       QPainterPath& path = layer.linePaths[e.line - 1];
       auto& end = lineEnd[e.line - 1];
-      if (end != std::make_pair(e.x0, e.y0)) path.moveTo(e.x0, e.y0);
+      auto& start = lineStart[e.line - 1];
+      if (end != std::make_pair(e.x0, e.y0)) {
+        path.moveTo(e.x0, e.y0);
+        start = {e.x0, e.y0};
+      }
       addEdge(path, {e.x0, e.y0, e.cx, e.cy, e.x1, e.y1, e.curve});
       end = {e.x1, e.y1};
+      // A stroke back at its start is joined there, not capped twice.
+      if (end == start && !layer.lines[e.line - 1].noClose) {
+        path.closeSubpath();
+        end = {INT32_MIN, INT32_MIN};
+      }
     }
   }
   layer.fillPaths.resize(fillCount);
@@ -347,7 +369,11 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
         out.layers.emplace_back();
         if (!readStyleArrays(in, out.layers.back(), version)) break;
         if (!in.readUBits(4, fillBits) || !in.readUBits(4, lineBits)) break;
-        fill0 = fill1 = line = 0;
+        // Styles chosen in this record refer to the new arrays; the others
+        // start empty.
+        if (!(flags & 0x02)) fill0 = 0;
+        if (!(flags & 0x04)) fill1 = 0;
+        if (!(flags & 0x08)) line = 0;
       }
       continue;
     }
@@ -381,6 +407,15 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
     }
   }
   buildLayer(out.layers.back(), edges);
+  // What the shape draws, strokes included, for skipping shapes off the
+  // screen: the declared bounds may be empty or wrong.
+  for (const ShapeLayer& layer : out.layers) {
+    for (const QPainterPath& p : layer.fillPaths) out.drawnBounds |= p.boundingRect();
+    for (size_t i = 0; i < layer.linePaths.size(); ++i) {
+      const double half = layer.lines[i].width / 2.0;
+      out.drawnBounds |= layer.linePaths[i].boundingRect().adjusted(-half, -half, half, half);
+    }
+  }
   return true;
 }
 

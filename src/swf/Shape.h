@@ -67,8 +67,11 @@ struct ShapeLayer {
 
 struct Shape {
   uint16_t id = 0;
-  Rect bounds;
+  Rect bounds;  // as declared
   std::vector<ShapeLayer> layers;
+  // What the outlines and strokes cover, in twips; cosmetic strokes may
+  // reach a few pixels further.
+  QRectF drawnBounds;
 };
 
 // Parses the body of DefineShape `version` (1-4) and builds its outlines.

@@ -27,8 +27,8 @@ struct DisplayObject {
   uint16_t clipDepth = 0;  // non-zero: a mask for the depths above it up to this one
   uint8_t blendMode = 0;
   bool visible = true;
-  std::string name;
-  std::vector<Filter> filters;
+  ObjectName name;
+  FilterList filters;
   int placedAtStep = 0;  // new objects do not advance in the step that placed them
 
   // Sprites only: their timeline, frame, whether it runs, and their children.

@@ -120,10 +120,11 @@ TEST(DisplayList, PlaceObject3KeepsFiltersBlendModeAndVisibility) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->depth, 4);
   EXPECT_EQ(c->matrix.dy(), 40);
-  ASSERT_EQ(c->filters.size(), 2u);
-  EXPECT_EQ(c->filters[0].type, 1);
-  EXPECT_EQ(c->filters[0].parameters.size(), 9u);
-  EXPECT_EQ(c->filters[1].parameters.size(), 23u);
+  ASSERT_TRUE(c->filters);
+  ASSERT_EQ(c->filters->size(), 2u);
+  EXPECT_EQ((*c->filters)[0].type, 1);
+  EXPECT_EQ((*c->filters)[0].parameters.size(), 9u);
+  EXPECT_EQ((*c->filters)[1].parameters.size(), 23u);
   EXPECT_TRUE(c->hasBlendMode);
   EXPECT_EQ(c->blendMode, 3);
   EXPECT_FALSE(c->visible);
@@ -281,4 +282,42 @@ TEST(Sprites, SelfPlacingSpritesStopAtTheNestingAndObjectLimits) {
   p.advance(3);
   p.gotoFrame(0);
   EXPECT_LE(p.stage().objectCount(), swf::Stage::kMaxObjects);
+}
+
+// Timeline actions behind tellTarget belong to other timelines; after a
+// conditional branch only the interpreter knows what runs.
+TEST(FrameActions, DecodedOnlyWhereTheyCertainlyApplyHere) {
+  using K = swf::FrameAction::Kind;
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  auto setTarget = [](const std::string& t) {
+    Bytes b{0x8B};
+    putU16(b, static_cast<uint16_t>(t.size() + 1));
+    putString(b, t);
+    return b;
+  };
+  const Bytes push = {0x96, 2, 0, 0, 0};  // an action to step over
+  const Bytes jumpOverStop = {0x99, 2, 0, 1, 0};
+  const Bytes branch = {0x9D, 2, 0, 0, 0};
+  const struct {
+    const char* name;
+    Bytes block;
+    std::vector<K> kinds;
+  } cases[] = {
+      {"plain", join({push, actions::stop(), actions::play()}), {K::Stop, K::Play}},
+      {"tellTarget", join({setTarget("/menu"), actions::stop(), setTarget(""), actions::play()}), {K::Play}},
+      {"SetTarget2", join({{0x20}, actions::stop()}), {}},
+      {"jump", join({jumpOverStop, actions::stop(), actions::play()}), {K::Play}},
+      {"branch", join({actions::play(), branch, actions::stop()}), {K::Play}},
+      {"cut short", Bytes{0x81, 2, 0, 5}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<K> kinds;
+    for (const swf::FrameAction& a : swf::decodeFrameActions(c.block)) kinds.push_back(a.kind);
+    EXPECT_EQ(kinds, c.kinds);
+  }
 }

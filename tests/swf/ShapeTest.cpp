@@ -154,3 +154,49 @@ TEST(Shapes, HostileBodiesNeverReadPastTheirEnd) {
   at[1] = 0x77;
   EXPECT_FALSE(swf::parseShape(unknownFill, 3, shape));
 }
+
+// Flash writes the fill chosen for new style arrays in the same record that
+// brings them, with the old index width.
+TEST(Shapes, StylesChosenWithNewArraysApplyToThem) {
+  Bytes body;
+  putU16(body, 1);
+  putRect(body, {0, 1000, 0, 1000});
+  const Bytes blueArrays = {1, 0x00, 0, 0, 255, 0};  // one solid blue fill, no lines
+  body.insert(body.end(), blueArrays.begin(), blueArrays.end());
+  BitWriter w;
+  w.ub(1, 4);  // fill index bits
+  w.ub(0, 4);  // line index bits
+  w.ub(0, 1);  // style change: new styles and fill 1
+  w.ub(1, 1);
+  w.ub(0, 1);
+  w.ub(1, 1);
+  w.ub(0, 1);
+  w.ub(0, 1);
+  w.ub(1, 1);  // fill 1 = 1, in the old width
+  Bytes& bits = w.bytes();
+  const Bytes redArrays = {1, 0x00, 255, 0, 0, 0};
+  bits.insert(bits.end(), redArrays.begin(), redArrays.end());
+  w.ub(1, 4);
+  w.ub(0, 4);
+  w.ub(0, 1);  // move to 0, 0
+  w.ub(0b00001, 5);
+  w.ub(1, 5);
+  w.sb(0, 1);
+  w.sb(0, 1);
+  for (auto [dx, dy] : {std::pair{1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}) {
+    w.ub(1, 1);  // straight edge, general, 13 bits
+    w.ub(1, 1);
+    w.ub(11, 4);
+    w.ub(1, 1);
+    w.sb(dx, 13);
+    w.sb(dy, 13);
+  }
+  w.ub(0, 6);
+  body.insert(body.end(), w.bytes().begin(), w.bytes().end());
+
+  swf::Shape shape;
+  ASSERT_TRUE(swf::parseShape(body, 2, shape));
+  ASSERT_EQ(shape.layers.size(), 2u);
+  EXPECT_EQ(shape.layers[1].fills.at(0).color, (swf::Rgba{255, 0, 0, 255}));
+  EXPECT_TRUE(shape.layers[1].fillPaths.at(0).contains(QPointF(500, 500)));
+}
