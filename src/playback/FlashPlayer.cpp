@@ -214,7 +214,7 @@ QColor FlashPlayer::backgroundColor() const {
 void FlashPlayer::syncFrameTimer() {
   // The timer runs only while there is something to animate, so an idle or
   // halted player costs nothing.
-  const bool animate = IsPlaying() && TotalFrames() > 1;
+  const bool animate = playback_ && playback_->animating();
   if (animate && !frameTimer_.isActive()) {
     clock_.restart();
     sinceLastTick_.start();

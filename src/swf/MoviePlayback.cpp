@@ -13,19 +13,28 @@ MoviePlayback::MoviePlayback(std::shared_ptr<const MovieDefinition> movie) : sta
 }
 
 bool MoviePlayback::gotoFrame(int frame) {
+  stage_.beginWork();
   timeline_.gotoFrame(frame);
   return stage_.seek(timeline_.currentFrame());
 }
 
 bool MoviePlayback::advance(int frames) {
+  // One budget for everything a timer tick does, however many frames and
+  // jumps it takes.
+  stage_.beginWork();
   bool changed = false;
-  for (int i = 0; i < frames && timeline_.isPlaying(); ++i) {
-    if (!timeline_.advance()) break;
-    changed = stage_.seek(timeline_.currentFrame()) || changed;
-    changed = runFrameActions() || changed;
+  for (int i = 0; i < frames; ++i) {
+    if (timeline_.isPlaying() && timeline_.advance()) {
+      changed = stage_.playTo(timeline_.currentFrame()) || changed;
+      changed = runFrameActions() || changed;
+    } else {
+      changed = stage_.tick() || changed;  // the main timeline stands; sprites play on
+    }
   }
   return changed;
 }
+
+bool MoviePlayback::animating() const { return (isPlaying() && frameCount() > 1) || stage_.animating(); }
 
 bool MoviePlayback::runFrameActions() {
   bool changed = false;
@@ -47,7 +56,7 @@ bool MoviePlayback::runFrameActions() {
       }
       if (target < 0) continue;
       timeline_.gotoFrame(target);
-      changed = stage_.seek(timeline_.currentFrame()) || changed;
+      changed = stage_.jump(timeline_.currentFrame()) || changed;
       jumped = jumped || timeline_.currentFrame() != before;
     }
     if (!jumped) break;

@@ -27,14 +27,18 @@ class MoviePlayback {
 
   void play() { timeline_.play(); }
   void stop() { timeline_.stop(); }
-  // Shows the frame (clamped) and halts there, as playing up to it would
-  // show it. The frame's actions do not run: the caller chose the frame.
+  // Shows the frame (clamped) and halts there, as playing from frame 0 up
+  // to it shows it. The frame's actions do not run: the caller chose the
+  // frame. Jumps made by frame actions work as Flash does them instead
+  // (see Stage).
   // Returns true when the picture may have changed.
   bool gotoFrame(int frame);
   // Plays `frames` frames on (frames the clock says are due), running the
-  // actions of each frame entered. Returns true when the picture may have
-  // changed.
+  // actions of each frame entered. Sprites play on while the main timeline
+  // stands. Returns true when the picture may have changed.
   bool advance(int frames = 1);
+  // True while advancing could change the picture.
+  bool animating() const;
 
  private:
   bool runFrameActions();

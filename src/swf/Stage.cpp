@@ -11,10 +11,10 @@ constexpr int kMinSnapshotInterval = 8;
 constexpr size_t kMaxSnapshotObjects = 2'000'000;
 // Frame actions that jump to frames with jumps of their own stop after this.
 constexpr int kMaxActionHops = 8;
-// Object creations and sprite advances one seek may cost.
-constexpr size_t kMaxSeekWork = 5'000'000;
 
-std::vector<DisplayObject>::iterator findDepth(std::vector<DisplayObject>& list, uint16_t depth) {
+using List = std::vector<DisplayObject>;
+
+List::iterator findDepth(List& list, uint16_t depth) {
   auto it = std::lower_bound(list.begin(), list.end(), depth,
                              [](const DisplayObject& o, uint16_t d) { return o.depth < d; });
   return it != list.end() && it->depth == depth ? it : list.end();
@@ -26,44 +26,70 @@ size_t subtreeSize(const DisplayObject& o) {
   return n;
 }
 
+bool anyAnimating(const List& list) {
+  for (const DisplayObject& o : list) {
+    if (o.timeline && ((o.playing && o.timeline->frameCount() > 1) || anyAnimating(o.children))) return true;
+  }
+  return false;
+}
+
+// The properties a place command sets; the others keep their values.
+void setProperties(DisplayObject& o, const DisplayCommand& c) {
+  if (c.hasMatrix) o.matrix = c.matrix;
+  if (c.hasColorTransform) o.colorTransform = c.colorTransform;
+  if (c.hasRatio) o.ratio = c.ratio;
+  if (c.hasName) o.name = c.name;
+  if (c.hasClipDepth) o.clipDepth = c.clipDepth;
+  if (c.hasBlendMode) o.blendMode = c.blendMode;
+  if (c.hasVisible) o.visible = c.visible;
+  if (c.hasFilters) o.filters = c.filters;
+}
+
 }  // namespace
 
 Stage::Stage(std::shared_ptr<const MovieDefinition> movie) : movie_(std::move(movie)) {
   const int frames = std::max(1, frameCount());
   snapshotInterval_ = std::max(kMinSnapshotInterval, (frames + kMaxSnapshots - 1) / kMaxSnapshots);
   snapshots_.resize(frames / snapshotInterval_ + 1);
-  seek(0);
+  resetToStart();
 }
 
 std::vector<FrameAction> Stage::frameActions() const { return movie_->frameActions(movie_->root(), frame_); }
 
+bool Stage::animating() const { return anyAnimating(root_); }
+
+bool Stage::overBudget() {
+  if (work_ <= kWorkBudget) return false;
+  exact_ = false;
+  return true;
+}
+
 bool Stage::seek(int n) {
   n = std::clamp(n, 0, std::max(0, frameCount() - 1));
-  if (n == frame_) return false;
+  if (n == frame_ && exact_) return false;
   changed_ = false;
-  if (n < frame_ || n - frame_ > snapshotInterval_) {
-    // Start from the nearest stored snapshot at or before n, if it is
-    // closer than where the stage stands.
+  const bool stepFromHere = exact_ && n >= frame_ && n - frame_ <= snapshotInterval_;
+  if (!stepFromHere) {
+    // The nearest stored snapshot at or before n, unless the stage stands
+    // exactly on a frame between it and n.
     int slot = n / snapshotInterval_;
     while (slot > 0 && !snapshots_[slot].stored) --slot;
     const int from = slot * snapshotInterval_;
-    if (n < frame_ || from > frame_) {
+    if (!(exact_ && frame_ <= n && frame_ > from)) {
       if (snapshots_[slot].stored) {
         root_ = snapshots_[slot].root;
         objects_ = snapshots_[slot].objects;
         frame_ = from;
+        exact_ = true;
         changed_ = true;
       } else {
         resetToStart();
       }
     }
   }
-  // A hostile movie can make every step rebuild a huge tree; such a seek
-  // gives up on exactness rather than hang the player.
-  work_ = 0;
   while (frame_ < n) {
-    if (work_ > kMaxSeekWork) {
-      frame_ = n;
+    if (overBudget()) {
+      frame_ = n;  // not exact: later snapshots are not taken from here
       break;
     }
     stepForward();
@@ -71,16 +97,58 @@ bool Stage::seek(int n) {
   return changed_;
 }
 
+bool Stage::playTo(int n) {
+  n = std::clamp(n, 0, std::max(0, frameCount() - 1));
+  if (n == frame_ + 1) {
+    changed_ = false;
+    stepForward();
+    return changed_;
+  }
+  // A loop back: the objects that stay keep playing.
+  changed_ = false;
+  ++step_;
+  rewind(root_, movie_->root(), n, 0);
+  frame_ = n;
+  exact_ = false;
+  tickChildren(root_, 0);
+  return true;
+}
+
+bool Stage::jump(int n) {
+  n = std::clamp(n, 0, std::max(0, frameCount() - 1));
+  if (n == frame_) return false;
+  changed_ = true;
+  if (n > frame_) {
+    for (int f = frame_ + 1; f <= n && !overBudget(); ++f) apply(root_, movie_->root(), f, 0);
+  } else {
+    rewind(root_, movie_->root(), n, 0);
+  }
+  frame_ = n;
+  exact_ = false;
+  return true;
+}
+
+bool Stage::tick() {
+  changed_ = false;
+  ++step_;
+  tickChildren(root_, 0);
+  if (changed_) exact_ = false;
+  return changed_;
+}
+
 void Stage::resetToStart() {
+  for (const DisplayObject& o : root_) release(o);
   root_.clear();
-  objects_ = 0;
   frame_ = 0;
   changed_ = true;
+  exact_ = true;
+  ++step_;
   apply(root_, movie_->root(), 0, 0);
   storeSnapshot();
 }
 
 void Stage::stepForward() {
+  ++step_;
   ++frame_;
   apply(root_, movie_->root(), frame_, 0);
   tickChildren(root_, 0);
@@ -88,7 +156,7 @@ void Stage::stepForward() {
 }
 
 void Stage::storeSnapshot() {
-  if (frame_ % snapshotInterval_ != 0) return;
+  if (!exact_ || frame_ % snapshotInterval_ != 0) return;
   Snapshot& s = snapshots_[frame_ / snapshotInterval_];
   if (s.stored || snapshotObjects_ + objects_ > kMaxSnapshotObjects) return;
   s.stored = true;
@@ -97,26 +165,28 @@ void Stage::storeSnapshot() {
   snapshotObjects_ += objects_;
 }
 
-void Stage::apply(std::vector<DisplayObject>& list, const TimelineDefinition& timeline, int frame, int nesting) {
+void Stage::apply(List& list, const TimelineDefinition& timeline, int frame, int nesting) {
+  ++work_;
   for (const TagRecord& t : timeline.frameTags(frame)) {
+    if (overBudget()) return;
+    ++work_;
     if (t.code == tag::DoAction) continue;
     const std::optional<DisplayCommand> command = movie_->displayCommand(t);
     if (!command) continue;
-    const DisplayCommand& c = *command;
-    if (c.kind == DisplayCommand::Kind::Remove) {
-      auto it = findDepth(list, c.depth);
+    if (command->kind == DisplayCommand::Kind::Remove) {
+      auto it = findDepth(list, command->depth);
       if (it != list.end()) {
         release(*it);
         list.erase(it);
         changed_ = true;
       }
     } else {
-      place(list, c, nesting);
+      place(list, *command, frame, nesting);
     }
   }
 }
 
-void Stage::place(std::vector<DisplayObject>& list, const DisplayCommand& c, int nesting) {
+void Stage::place(List& list, const DisplayCommand& c, int frame, int nesting) {
   auto it = findDepth(list, c.depth);
   const bool exists = it != list.end();
   if (!c.move && !c.hasCharacter) return;
@@ -140,23 +210,75 @@ void Stage::place(std::vector<DisplayObject>& list, const DisplayCommand& c, int
   DisplayObject& o = *it;
   changed_ = true;
   ++work_;
-  if (c.hasMatrix) o.matrix = c.matrix;
-  if (c.hasColorTransform) o.colorTransform = c.colorTransform;
-  if (c.hasRatio) o.ratio = c.ratio;
-  if (c.hasName) o.name = c.name;
-  if (c.hasClipDepth) o.clipDepth = c.clipDepth;
-  if (c.hasBlendMode) o.blendMode = c.blendMode;
-  if (c.hasVisible) o.visible = c.visible;
-  if (c.hasFilters) o.filters = c.filters;
+  setProperties(o, c);
   const bool newCharacter = c.hasCharacter && (!c.move || o.character != c.character);
   if (c.hasCharacter) o.character = c.character;
   if (newCharacter) {
     for (const DisplayObject& child : o.children) release(child);
     o.children.clear();
     o.timeline = nullptr;
-    o.placedAtStep = frame_;
+    o.placedAtStep = step_;
+    if (!c.move) o.birthFrame = frame;
     startSprite(o, nesting + 1);
   }
+}
+
+void Stage::rewind(List& list, const TimelineDefinition& timeline, int frame, int nesting) {
+  // Objects placed after the frame go; the rest stay as they are, sprites
+  // and all, and take the properties the frames up to it give them.
+  std::erase_if(list, [&](const DisplayObject& o) {
+    if (o.birthFrame <= frame) return false;
+    release(o);
+    return true;
+  });
+  for (DisplayObject& o : list) o.survivor = true;
+  changed_ = true;
+  for (int f = 0; f <= frame && !overBudget(); ++f) {
+    ++work_;
+    for (const TagRecord& t : timeline.frameTags(f)) {
+      ++work_;
+      if (t.code == tag::DoAction) continue;
+      const std::optional<DisplayCommand> c = movie_->displayCommand(t);
+      if (!c) continue;
+      auto it = findDepth(list, c->depth);
+      // Where no staying object is, the command acts as it did the first time.
+      auto asFirstTime = [&] {
+        if (c->kind == DisplayCommand::Kind::Place) {
+          place(list, *c, f, nesting);
+        } else if (it != list.end()) {
+          release(*it);
+          list.erase(it);
+        }
+      };
+      if (it == list.end() || !it->survivor) {
+        asFirstTime();
+        continue;
+      }
+      DisplayObject& o = *it;
+      if (f < o.birthFrame || c->kind == DisplayCommand::Kind::Remove) continue;  // about earlier objects
+      if (f == o.birthFrame && !c->move && c->hasCharacter) {
+        if (c->character != o.character) {
+          o.survivor = false;  // not the object that was placed here then
+          asFirstTime();
+          continue;
+        }
+        // The place that made it: its properties as placed.
+        DisplayObject placed;
+        setProperties(placed, *c);
+        o.matrix = placed.matrix;
+        o.colorTransform = placed.colorTransform;
+        o.ratio = placed.ratio;
+        o.clipDepth = placed.clipDepth;
+        o.blendMode = placed.blendMode;
+        o.visible = placed.visible;
+        o.name = placed.name;
+        o.filters = placed.filters;
+        continue;
+      }
+      place(list, *c, f, nesting);
+    }
+  }
+  for (DisplayObject& o : list) o.survivor = false;
 }
 
 void Stage::startSprite(DisplayObject& o, int nesting) {
@@ -170,11 +292,12 @@ void Stage::startSprite(DisplayObject& o, int nesting) {
   runSpriteActions(o, nesting);
 }
 
-void Stage::tickChildren(std::vector<DisplayObject>& list, int nesting) {
+void Stage::tickChildren(List& list, int nesting) {
   // A sprite's actions change only its own children, so this list keeps
   // its size while it is walked.
   for (DisplayObject& o : list) {
-    if (o.timeline && o.placedAtStep < frame_) advance(o, nesting + 1);
+    if (overBudget()) return;
+    if (o.timeline && o.placedAtStep < step_) advance(o, nesting + 1);
   }
 }
 
@@ -192,13 +315,11 @@ void Stage::advance(DisplayObject& sprite, int nesting) {
 void Stage::gotoSpriteFrame(DisplayObject& sprite, int frame, int nesting) {
   frame = std::clamp(frame, 0, sprite.timeline->frameCount() - 1);
   if (frame == sprite.frame) return;
-  int from = sprite.frame + 1;
   if (frame < sprite.frame) {
-    for (const DisplayObject& child : sprite.children) release(child);
-    sprite.children.clear();
-    from = 0;
+    rewind(sprite.children, *sprite.timeline, frame, nesting);
+  } else {
+    for (int f = sprite.frame + 1; f <= frame && !overBudget(); ++f) apply(sprite.children, *sprite.timeline, f, nesting);
   }
-  for (int f = from; f <= frame; ++f) apply(sprite.children, *sprite.timeline, f, nesting);
   sprite.frame = frame;
   changed_ = true;
 }
@@ -213,19 +334,17 @@ void Stage::runSpriteActions(DisplayObject& sprite, int nesting) {
         case FrameAction::Kind::Stop: sprite.playing = false; break;
         case FrameAction::Kind::Play: sprite.playing = true; break;
         case FrameAction::Kind::NextFrame: target = sprite.frame + 1; break;
-        case FrameAction::Kind::PreviousFrame: target = sprite.frame - 1; break;
+        case FrameAction::Kind::PreviousFrame: target = std::max(0, sprite.frame - 1); break;
         case FrameAction::Kind::GotoFrame: target = a.frame; break;
         case FrameAction::Kind::GotoLabel: target = sprite.timeline->findLabel(a.label); break;
       }
-      if (a.kind == FrameAction::Kind::GotoLabel && target < 0) continue;
-      if (target >= 0 || a.kind == FrameAction::Kind::PreviousFrame) {
-        sprite.playing = false;
-        gotoSpriteFrame(sprite, target, nesting);
-        jumped = jumped || sprite.frame != before;
-      }
+      if (target < 0) continue;
+      sprite.playing = false;
+      gotoSpriteFrame(sprite, target, nesting);
+      jumped = jumped || sprite.frame != before;
     }
     // The frame jumped to runs its own actions too.
-    if (!jumped) return;
+    if (!jumped || overBudget()) return;
   }
 }
 

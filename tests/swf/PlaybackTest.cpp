@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <random>
 #include <sstream>
 
@@ -156,6 +157,8 @@ TEST(DisplayList, SeekingShowsWhatPlayingShows) {
     const int frame = static_cast<int>(random() % 600);
     seeker.gotoFrame(frame);
     ASSERT_EQ(dump(seeker.stage().displayList()), played[frame]) << "frame " << frame;
+    // The main timeline halted, its sprites play on; the next seek is exact again.
+    if (i % 10 == 0) seeker.advance(3);
   }
   EXPECT_LT(seeker.stage().objectCount(), 100u);
 }
@@ -258,11 +261,112 @@ TEST(Sprites, RunTheirOwnTimelinesAndActions) {
     loopingFrames.push_back(list[0].frame);
     stoppingFrames.push_back(list[1].frame);
   }
-  // Every main frame is a step; the main loop back to frame 0 shows frame 0
-  // as playing from the start shows it.
-  EXPECT_EQ(loopingFrames, (std::vector<int>{1, 0, 1, 0, 1}));
-  EXPECT_EQ(stoppingFrames, (std::vector<int>{1, 0, 1, 0, 1}));
+  // The sprites stay on the stage when the main timeline loops, and play on.
+  EXPECT_EQ(loopingFrames, (std::vector<int>{1, 2, 0, 1, 2}));
+  EXPECT_EQ(stoppingFrames, (std::vector<int>{1, 1, 1, 1, 1}));
   EXPECT_FALSE(list[1].playing);
+}
+
+// A movie that stops its main timeline (or has one frame) and animates in
+// its sprites; sprites inside sprites with timelines of other lengths.
+TEST(Sprites, PlayOnWhileTheirParentsStandOrLoop) {
+  auto clip = [](int frames, const Bytes& firstFrameActions = {}) {
+    TagStream t;
+    for (int f = 0; f < frames; ++f) {
+      if (f == 0 && !firstFrameActions.empty()) t.doAction(firstFrameActions);
+      t.showFrame();
+    }
+    return t;
+  };
+  for (int mainFrames : {1, 5}) {
+    SCOPED_TRACE(mainFrames);
+    TagStream t;
+    t.defineSprite(10, clip(10));
+    TagStream withChild;
+    withChild.place(1, 10);
+    withChild.showFrame();
+    withChild.showFrame();
+    t.defineSprite(11, withChild);
+    t.place(1, 11);
+    t.doAction(actions::stop());  // the main timeline stands on frame 0
+    for (int f = 0; f < mainFrames; ++f) t.showFrame();
+    swf::MoviePlayback p(definitionOf(writeMovie(t)));
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_TRUE(p.animating());
+    p.advance(5);
+    const swf::DisplayObject& outer = p.stage().displayList().at(0);
+    EXPECT_EQ(outer.frame, 1);                 // 5 steps in a 2-frame loop
+    EXPECT_EQ(outer.children.at(0).frame, 5);  // the child kept playing through its parent's loops
+  }
+
+  // A 24-frame clip on a 4-frame main timeline that loops.
+  TagStream t;
+  t.defineSprite(10, clip(24));
+  t.place(1, 10);
+  for (int f = 0; f < 4; ++f) t.showFrame();
+  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  p.advance(10);
+  EXPECT_EQ(p.currentFrame(), 2);
+  EXPECT_EQ(p.stage().displayList().at(0).frame, 10);
+}
+
+// Jumps of frame actions keep the objects placed at or before the frame
+// jumped to, with their properties as of that frame; later ones go.
+TEST(FrameActions, JumpsBackKeepObjectsThatWereThereAlready) {
+  TagStream t;
+  t.defineShape(1, box(100, {0, 0, 0}), 3);
+  t.defineSprite(10, [] {
+    TagStream s;
+    for (int f = 0; f < 20; ++f) s.showFrame();
+    return s;
+  }());
+  t.place(1, 10, Matrix::translate(100, 0));  // frame 0: a clip
+  t.showFrame();
+  t.moveTo(1, Matrix::translate(500, 0));  // frame 1: moved
+  t.place(2, 1);                           // and a shape
+  t.showFrame();
+  t.doAction(actions::gotoFrame(0));  // frame 2: back to 0 and halt
+  t.showFrame();
+  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  p.advance(2);
+  EXPECT_EQ(p.currentFrame(), 0);
+  EXPECT_FALSE(p.isPlaying());
+  const auto& list = p.stage().displayList();
+  ASSERT_EQ(list.size(), 1u);               // the shape placed on frame 1 is gone
+  EXPECT_EQ(list[0].matrix.dx(), 100);      // the clip is where frame 0 puts it
+  EXPECT_EQ(list[0].frame, 2);              // and kept its own frame
+  EXPECT_FALSE(p.stage().exact());
+  p.gotoFrame(0);                           // a seek from outside is exact again
+  EXPECT_EQ(p.stage().displayList()[0].frame, 0);
+}
+
+// Frames full of tags that change nothing, in sprites nested many times,
+// cost the player a bounded amount of work per tick.
+TEST(Sprites, HostileTimelinesStayWithinTheWorkBudget) {
+  TagStream busy;  // frame 0: nothing; frame 1: 100,000 removes of an empty depth
+  busy.showFrame();
+  for (int i = 0; i < 100'000; ++i) busy.remove(1);
+  busy.showFrame();
+  TagStream t;
+  t.defineSprite(10, busy);
+  TagStream fan;  // twenty copies of the busy sprite, nested three levels
+  for (uint16_t d = 1; d <= 20; ++d) fan.place(d, 10);
+  fan.showFrame();
+  t.defineSprite(11, fan);
+  TagStream fan2;
+  for (uint16_t d = 1; d <= 20; ++d) fan2.place(d, 11);
+  fan2.showFrame();
+  t.defineSprite(12, fan2);
+  t.place(1, 12);
+  for (int f = 0; f < 100; ++f) t.showFrame();
+  swf::MoviePlayback p(definitionOf(writeMovie(t, {'C'})));
+  QElapsedTimer timer;
+  timer.start();
+  p.advance(4);
+  p.gotoFrame(99);
+  p.gotoFrame(3);
+  // Without the budget this is 400 sprites x 100,000 tags per step.
+  EXPECT_LT(timer.elapsed(), 3000);
 }
 
 TEST(Sprites, SelfPlacingSpritesStopAtTheNestingAndObjectLimits) {
