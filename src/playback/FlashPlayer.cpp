@@ -110,19 +110,34 @@ void FlashPlayer::onWebFinished(QNetworkReply* reply) {
   install(parse(reply->read(kMaxFileBytes)));
 }
 
+bool FlashPlayer::survivesMemoryShortage(const std::function<void()>& work) {
+  // A movie that needs more memory than there is leaves the player empty,
+  // not the program ended.
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+    clearMovie();
+    return false;
+  }
+}
+
 void FlashPlayer::install(std::shared_ptr<const swf::Movie> movie) {
   if (!movie) return;
-  movie_ = std::move(movie);
-  definition_ = std::make_shared<const swf::MovieDefinition>(movie_);
-  playback_ = std::make_unique<swf::MoviePlayback>(definition_);
-  playback_->setLoop(loop_);
-  renderer_ = std::make_unique<swf::Renderer>(*definition_);
-  renderer_->setQuality(quality_);
-  clock_.setFrameRate(movie_->header().frameRate());
-  if (pendingFrame_) playback_->gotoFrame(*pendingFrame_);
-  if (pendingPlaying_) *pendingPlaying_ ? playback_->play() : playback_->stop();
+  const bool installed = survivesMemoryShortage([&] {
+    movie_ = std::move(movie);
+    definition_ = std::make_shared<const swf::MovieDefinition>(movie_);
+    playback_ = std::make_unique<swf::MoviePlayback>(definition_);
+    playback_->setLoop(loop_);
+    renderer_ = std::make_unique<swf::Renderer>(*definition_);
+    renderer_->setQuality(quality_);
+    clock_.setFrameRate(movie_->header().frameRate());
+    if (pendingFrame_) playback_->gotoFrame(*pendingFrame_);
+    if (pendingPlaying_) *pendingPlaying_ ? playback_->play() : playback_->stop();
+  });
   pendingFrame_.reset();
   pendingPlaying_.reset();
+  if (!installed) return;
   syncFrameTimer();
   update();
   setReadyState(kComplete);
@@ -161,7 +176,9 @@ void FlashPlayer::GotoFrame(int frame) {
   }
   if (!playback_) return;
   const int before = playback_->currentFrame();
-  if (playback_->gotoFrame(frame)) update();
+  bool changed = false;
+  if (!survivesMemoryShortage([&] { changed = playback_->gotoFrame(frame); })) return;
+  if (changed) update();
   syncFrameTimer();
   showFrameChange(before);
 }
@@ -235,7 +252,9 @@ void FlashPlayer::onFrameTimer() {
   if (!playback_) return;
   const int before = playback_->currentFrame();
   // Only a changed picture is drawn again.
-  if (playback_->advance(clock_.framesDue(elapsed))) update();
+  bool changed = false;
+  if (!survivesMemoryShortage([&] { changed = playback_->advance(clock_.framesDue(elapsed)); })) return;
+  if (changed) update();
   showFrameChange(before);
   syncFrameTimer();  // a frame's actions may have stopped the movie
 }
@@ -258,14 +277,20 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
   frame_.setDevicePixelRatio(density);
   const swf::Rect& stage = movie_->header().stage;
   const QTransform toControl = stageToControl();
+  bool drawn = true;
   playback::runInPaintPool([&] {
     frame_.fill(backgroundColor());
     QPainter framePainter(&frame_);
     // Only the stage is drawn; the rest of the control shows its colour.
     framePainter.setClipRect(toControl.mapRect(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height())));
-    renderer_->draw(framePainter, playback_->stage().displayList(), toControl);
+    try {
+      renderer_->draw(framePainter, playback_->stage().displayList(), toControl);
+    } catch (const std::bad_alloc&) {
+      drawn = false;  // shapes too large to build: given up below, on this thread
+    }
   });
   painter.drawImage(0, 0, frame_);
+  if (!drawn) QTimer::singleShot(0, this, [this] { clearMovie(); });
 }
 
 void FlashPlayer::contextMenuEvent(QContextMenuEvent* event) {

@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -95,6 +96,8 @@ class FlashPlayer : public QWidget {
   void loadWeb(const QUrl& url);
   void onWebFinished(QNetworkReply* reply);
   void install(std::shared_ptr<const swf::Movie> movie);
+  // Runs engine work; false (and the player emptied) when memory ran out.
+  bool survivesMemoryShortage(const std::function<void()>& work);
   void syncFrameTimer();
   void onFrameTimer();
   void setReadyState(int state);
