@@ -137,8 +137,8 @@ bool Stage::tick() {
 }
 
 void Stage::resetToStart() {
-  for (const DisplayObject& o : root_) release(o);
   root_.clear();
+  objects_ = 0;
   frame_ = 0;
   changed_ = true;
   exact_ = true;
