@@ -19,9 +19,11 @@
 #include <QImage>
 #include <QPainter>
 #include <chrono>
+#include <functional>
 #include <random>
 
 #include "BenchMovies.h"
+#include "playback/PooledPaint.h"
 #include "swf/MovieDefinition.h"
 #include "swf/MoviePlayback.h"
 #include "swf/Renderer.h"
@@ -114,11 +116,14 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
       }
     }
   };
+  // Both drawn as the player draws: on a pool thread, where Qt blends each
+  // fill in place (see runInPaintPool).
+  auto pooled = [](const std::function<void()>& job) { return [job] { playback::runInPaintPool(job); }; };
   ours();  // shapes are built on first draw
   Pair p;
   for (auto _ : state) {
-    const double t = seconds(ours);
-    p.baseline += seconds(baseline);
+    const double t = seconds(pooled(ours));
+    p.baseline += seconds(pooled(baseline));
     p.ours += t;
     ++p.runs;
     state.SetIterationTime(t);
