@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QContextMenuEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <chrono>
 
@@ -271,7 +272,10 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
   }
   // The frame is drawn at the screen's full pixel density into an image of
   // its own, on a pool thread (see runInPaintPool), then shown.
-  const qreal density = devicePixelRatioF();
+  // The density of what is painted on: the screen, or an image given to render().
+  const QPaintEngine* engine = painter.paintEngine();
+  const qreal density =
+      engine && engine->paintDevice() ? engine->paintDevice()->devicePixelRatioF() : devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * density).toSize();
   if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_RGB32);
   frame_.setDevicePixelRatio(density);

@@ -29,11 +29,11 @@ class PaintCounter : public QObject {
 
 // A 550 x 400 stage in dark blue with a red square wider than the stage
 // (from -100 to 650 pixels) that either stands still or moves every frame.
-Bytes squareMovie(bool moving, int frames = 40, double rate = 60) {
+Bytes squareMovie(bool moving, int frames = 40, double rate = 60, int32_t topTwips = 100 * 20) {
   TagStream t;
   t.background({0x10, 0x20, 0x60});
   ShapeBuilder square;
-  square.rect(-100 * 20, 100 * 20, 750 * 20, 200 * 20, square.addFill(FillStyle::solid({0xE0, 0x10, 0x10})));
+  square.rect(-100 * 20, topTwips, 750 * 20, 200 * 20, square.addFill(FillStyle::solid({0xE0, 0x10, 0x10})));
   t.defineShape(1, square, 3);
   t.place(1, 1);
   for (int f = 0; f < frames; ++f) {
@@ -149,4 +149,19 @@ TEST_F(PlayerDrawing, ContextMenuDrivesThePlayer) {
   EXPECT_TRUE(quality->actions().at(2)->isChecked());  // high
   quality->actions().at(0)->trigger();
   EXPECT_EQ(player.Quality(), swf::Quality::Low);
+}
+
+// On a screen with two device pixels per point the frame is drawn with all
+// of them, not enlarged from one per point.
+TEST_F(PlayerDrawing, DrawsWithEveryDevicePixel) {
+  player.resize(550, 400);
+  // The square's top edge at 100.5 points: between two pixels of one point,
+  // exactly on a device pixel's edge.
+  player.setMovie(file(squareMovie(false, 40, 60, 2010)));
+  player.Stop();
+  QImage image(1100, 800, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(2);
+  player.render(&image);
+  EXPECT_EQ(image.pixelColor(550, 200), QColor(0x10, 0x20, 0x60));
+  EXPECT_EQ(image.pixelColor(550, 201), QColor(0xE0, 0x10, 0x10));
 }
