@@ -36,6 +36,14 @@ void edge(ShapeBuilder& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int f
 
 FeatureMovie edgeModelMovie() {
   TagStream t;
+  // Tags that change nothing on the stage, known and unknown, in short and
+  // long form: the picture must be the same without them.
+  t.tag(tags::FileAttributes, {0x08, 0, 0, 0});
+  t.tag(tags::Metadata, {'<', 'x', '/', '>', 0}, true);
+  t.tag(24, {});                                  // Protect
+  t.tag(65, {0x00, 0x01, 0x0A, 0x00});            // ScriptLimits
+  t.tag(56, {1, 0, 7, 0, 'a', 0});                // ExportAssets
+  t.tag(999, Bytes(70, 0xEE));                    // unknown, long form
   t.background(rgb(0xFF, 0xFF, 0xFF));
 
   // A red square (40..200) with a square hole (90..150). Outer edges run

@@ -105,6 +105,39 @@ TEST(DisplayList, PlaceModifyReplaceAndRemove) {
   EXPECT_EQ(list[0].depth, 3);
 }
 
+TEST(DisplayList, FirstVersionPlaceAndRemove) {
+  TagStream t;
+  t.defineShape(1, box(100, {1, 1, 1}), 1);
+  Bytes place;
+  putU16(place, 1);  // character
+  putU16(place, 6);  // depth
+  putMatrix(place, Matrix::translate(40, 60));
+  // A colour transform keeping only red; PlaceObject's has no alpha terms.
+  BitWriter cx;
+  cx.ub(0, 1);
+  cx.ub(1, 1);
+  cx.ub(10, 4);
+  for (int v : {256, 0, 0}) cx.sb(v, 10);
+  const Bytes& cxBytes = cx.bytes();
+  place.insert(place.end(), cxBytes.begin(), cxBytes.end());
+  t.tag(tags::PlaceObject, place);
+  t.showFrame();
+  Bytes remove;
+  putU16(remove, 1);
+  putU16(remove, 6);
+  t.tag(tags::RemoveObject, remove);
+  t.showFrame();
+  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  const auto& list = p.stage().displayList();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].depth, 6);
+  EXPECT_EQ(list[0].matrix.dy(), 60);
+  EXPECT_EQ(list[0].colorTransform.mulG, 0);
+  EXPECT_EQ(list[0].colorTransform.mulA, 1);
+  p.advance();
+  EXPECT_TRUE(list.empty());
+}
+
 TEST(DisplayList, PlaceObject3KeepsFiltersBlendModeAndVisibility) {
   Bytes body = {0x06, 0x23};  // character and matrix; filters, blend mode, visibility
   putU16(body, 4);            // depth
