@@ -152,7 +152,7 @@ void BM_SeekRandomFrame(benchmark::State& state) {
   for (auto _ : state) {
     const int frame = static_cast<int>(random() % 10'000);
     const double t = seconds([&] { playback.gotoFrame(frame); });
-    p.baseline += seconds(draw);
+    p.baseline += seconds([&] { playback::runInPaintPool(draw); });  // as the player draws
     p.ours += t;
     ++p.runs;
     state.SetIterationTime(t);
