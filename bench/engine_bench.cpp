@@ -143,9 +143,20 @@ void BM_SeekRandomFrame(benchmark::State& state) {
     QPainter painter(&image);
     renderer.draw(painter, playback.stage().displayList(), toImage);
   };
-  // The first seek to the end plays the whole movie once and keeps its
-  // snapshots; reported on its own.
-  state.counters["first_seek_to_end_ms"] = seconds([&] { playback.gotoFrame(9'999); }) * 1000;
+  // Without preparation the first seek to the end plays the whole movie
+  // once; the player prepares while idle, in slices. Both reported on their
+  // own.
+  {
+    swf::MoviePlayback cold(movie);
+    state.counters["cold_seek_to_end_ms"] = seconds([&] { cold.gotoFrame(9'999); }) * 1000;
+  }
+  double slowestSlice = 0;
+  const double preparing = seconds([&] {
+    for (bool more = true; more;) slowestSlice = std::max(slowestSlice, seconds([&] { more = playback.prepareSeeking(64); }));
+  });
+  state.counters["prepare_total_ms"] = preparing * 1000;
+  state.counters["prepare_slowest_slice_ms"] = slowestSlice * 1000;
+  state.counters["prepared_seek_to_end_ms"] = seconds([&] { playback.gotoFrame(9'999); }) * 1000;
   draw();
   std::mt19937 random(5);
   Pair p;

@@ -38,6 +38,17 @@ FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("影片"));
   frameTimer_.setTimerType(Qt::PreciseTimer);
   connect(&frameTimer_, &QTimer::timeout, this, &FlashPlayer::onFrameTimer);
+  // A long movie is played through once in slices while nothing else
+  // happens, so the first seek far into it is as quick as the others.
+  prepareTimer_.setInterval(0);
+  connect(&prepareTimer_, &QTimer::timeout, this, [this] {
+    constexpr int kFramesPerSlice = 64;
+    bool more = false;
+    if (!playback_ || !survivesMemoryShortage([&] { more = playback_->prepareSeeking(kFramesPerSlice); }) ||
+        !more) {
+      prepareTimer_.stop();
+    }
+  });
 }
 
 FlashPlayer::~FlashPlayer() {
@@ -72,6 +83,7 @@ void FlashPlayer::setMovie(const QString& address) {
 }
 
 void FlashPlayer::clearMovie() {
+  prepareTimer_.stop();
   frame_ = QImage();
   renderer_.reset();
   playback_.reset();
@@ -139,6 +151,7 @@ void FlashPlayer::install(std::shared_ptr<const swf::Movie> movie) {
   pendingFrame_.reset();
   pendingPlaying_.reset();
   if (!installed) return;
+  prepareTimer_.start();
   syncFrameTimer();
   update();
   setReadyState(kComplete);

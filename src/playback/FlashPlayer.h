@@ -118,6 +118,7 @@ class FlashPlayer : public QWidget {
 
   bool playingReported_ = false;
   QTimer frameTimer_;
+  QTimer prepareTimer_;  // prepares seeking while the program is idle
   QElapsedTimer sinceLastTick_;
 
   QNetworkAccessManager* network_ = nullptr;  // made on the first web movie

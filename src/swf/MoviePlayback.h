@@ -39,6 +39,8 @@ class MoviePlayback {
   bool advance(int frames = 1);
   // True while advancing could change the picture.
   bool animating() const;
+  // Prepares seeking in small slices of work; see Stage::prepareSnapshots.
+  bool prepareSeeking(int frames) { return stage_.prepareSnapshots(frames); }
 
  private:
   bool runFrameActions();

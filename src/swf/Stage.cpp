@@ -79,6 +79,9 @@ bool Stage::seek(int n) {
       if (snapshots_[slot].stored) {
         root_ = snapshots_[slot].root;
         objects_ = snapshots_[slot].objects;
+        // Restored objects advance from the next step on, even when the
+        // snapshot came from a stage that counted further.
+        step_ = std::max(step_, snapshots_[slot].step);
         frame_ = from;
         exact_ = true;
         changed_ = true;
@@ -136,6 +139,26 @@ bool Stage::tick() {
   return changed_;
 }
 
+bool Stage::prepareSnapshots(int frames) {
+  if (prepared_) return false;
+  if (!scout_) scout_ = std::make_unique<Stage>(movie_);
+  scout_->beginWork();
+  const int last = std::max(0, frameCount() - 1);
+  scout_->seek(std::min(last, scout_->frame_ + std::max(1, frames)));
+  for (size_t slot = 0; slot < snapshots_.size(); ++slot) {
+    Snapshot& theirs = scout_->snapshots_[slot];
+    Snapshot& ours = snapshots_[slot];
+    if (!theirs.stored || ours.stored || snapshotObjects_ + theirs.objects > kMaxSnapshotObjects) continue;
+    ours = std::move(theirs);
+    theirs = Snapshot{};
+    snapshotObjects_ += ours.objects;
+  }
+  if (scout_->frame_ < last && scout_->exact_) return true;
+  scout_.reset();
+  prepared_ = true;
+  return false;
+}
+
 void Stage::resetToStart() {
   root_.clear();
   objects_ = 0;
@@ -162,6 +185,7 @@ void Stage::storeSnapshot() {
   s.stored = true;
   s.root = root_;
   s.objects = objects_;
+  s.step = step_;
   snapshotObjects_ += objects_;
 }
 

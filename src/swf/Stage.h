@@ -90,11 +90,18 @@ class Stage {
   // The main timeline's actions on the frame shown; run by the playback.
   std::vector<FrameAction> frameActions() const;
 
+  // Plays a private copy of the main timeline on by up to `frames` frames,
+  // keeping the snapshots it passes for this stage's seeks, so that a first
+  // seek far into a long movie need not play the way there. Returns false
+  // once every snapshot there is room for is taken.
+  bool prepareSnapshots(int frames);
+
  private:
   struct Snapshot {
     bool stored = false;
     std::vector<DisplayObject> root;
     size_t objects = 0;
+    int64_t step = 0;  // the step counter when taken: its objects were placed at or before it
   };
 
   bool overBudget();
@@ -123,6 +130,8 @@ class Stage {
   int snapshotInterval_ = 1;
   std::vector<Snapshot> snapshots_;
   size_t snapshotObjects_ = 0;
+  std::unique_ptr<Stage> scout_;  // while snapshots are prepared
+  bool prepared_ = false;
 };
 
 }  // namespace swf

@@ -185,6 +185,8 @@ TEST(DisplayList, SeekingShowsWhatPlayingShows) {
   EXPECT_EQ(dump(player.stage().displayList()), played[0]);
 
   swf::MoviePlayback seeker(movie);
+  // Half the snapshots come from preparing ahead, half from seeking.
+  for (int slice = 0; slice < 5; ++slice) seeker.prepareSeeking(60);
   std::mt19937 random(3);
   for (int i = 0; i < 300; ++i) {
     const int frame = static_cast<int>(random() % 600);
@@ -194,6 +196,12 @@ TEST(DisplayList, SeekingShowsWhatPlayingShows) {
     if (i % 10 == 0) seeker.advance(3);
   }
   EXPECT_LT(seeker.stage().objectCount(), 100u);
+  while (seeker.prepareSeeking(60)) {
+  }
+  for (int frame : {599, 17, 333}) {
+    seeker.gotoFrame(frame);
+    ASSERT_EQ(dump(seeker.stage().displayList()), played[frame]) << "frame " << frame;
+  }
 }
 
 TEST(FrameActions, StopPlayGotoAndLabelsSteerTheMainTimeline) {
