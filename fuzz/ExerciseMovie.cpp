@@ -31,6 +31,8 @@ void exerciseMovie(const uint8_t* data, size_t size) {
   draw();
   playback.advance(3);
   draw();
+  for (int slice = 0; slice < 4 && playback.prepareSeeking(64); ++slice) {
+  }
   playback.gotoFrame(playback.frameCount() - 1);
   draw();
   playback.gotoFrame(1);

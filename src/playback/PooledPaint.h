@@ -12,6 +12,8 @@ namespace playback {
 // they cost more in thread hand-overs than in drawing. Drawn from a pool
 // thread, each fill is blended in place, and the hand-over is paid once per
 // frame. The caller waits, so the job may use anything the caller owns.
+// (This is how Qt 6.4, the version the program is built with, splits fills;
+// should a later Qt split them elsewhere, drawing stays right, only slower.)
 void runInPaintPool(const std::function<void()>& job);
 
 }  // namespace playback

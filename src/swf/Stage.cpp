@@ -9,6 +9,8 @@ namespace {
 constexpr int kMaxSnapshots = 128;
 constexpr int kMinSnapshotInterval = 8;
 constexpr size_t kMaxSnapshotObjects = 2'000'000;
+// Work preparing snapshots may take in all, over its slices.
+constexpr size_t kMaxPrepareWork = 4 * Stage::kWorkBudget;
 // Frame actions that jump to frames with jumps of their own stop after this.
 constexpr int kMaxActionHops = 8;
 
@@ -145,6 +147,7 @@ bool Stage::prepareSnapshots(int frames) {
   scout_->beginWork();
   const int last = std::max(0, frameCount() - 1);
   scout_->seek(std::min(last, scout_->frame_ + std::max(1, frames)));
+  prepareWork_ += scout_->work_;
   for (size_t slot = 0; slot < snapshots_.size(); ++slot) {
     Snapshot& theirs = scout_->snapshots_[slot];
     Snapshot& ours = snapshots_[slot];
@@ -153,7 +156,8 @@ bool Stage::prepareSnapshots(int frames) {
     theirs = Snapshot{};
     snapshotObjects_ += ours.objects;
   }
-  if (scout_->frame_ < last && scout_->exact_) return true;
+  // A movie too costly to play through is left to be played as seeks ask.
+  if (scout_->frame_ < last && scout_->exact_ && prepareWork_ < kMaxPrepareWork) return true;
   scout_.reset();
   prepared_ = true;
   return false;

@@ -131,6 +131,7 @@ class Stage {
   std::vector<Snapshot> snapshots_;
   size_t snapshotObjects_ = 0;
   std::unique_ptr<Stage> scout_;  // while snapshots are prepared
+  size_t prepareWork_ = 0;
   bool prepared_ = false;
 };
 
