@@ -9,7 +9,9 @@ namespace {
 constexpr int kMaxSnapshots = 128;
 constexpr int kMinSnapshotInterval = 8;
 constexpr size_t kMaxSnapshotObjects = 2'000'000;
-// Work preparing snapshots may take in all, over its slices.
+// Work preparing snapshots may take in one slice (past one frame's), and in
+// all over its slices.
+constexpr size_t kPrepareSliceWork = 100'000;
 constexpr size_t kMaxPrepareWork = 4 * Stage::kWorkBudget;
 // Frame actions that jump to frames with jumps of their own stop after this.
 constexpr int kMaxActionHops = 8;
@@ -144,10 +146,17 @@ bool Stage::tick() {
 bool Stage::prepareSnapshots(int frames) {
   if (prepared_) return false;
   if (!scout_) scout_ = std::make_unique<Stage>(movie_);
-  scout_->beginWork();
+  // Frame by frame, each with the budget of an operation, until the slice
+  // has done its share: a slice stays short however heavy the movie.
   const int last = std::max(0, frameCount() - 1);
-  scout_->seek(std::min(last, scout_->frame_ + std::max(1, frames)));
-  prepareWork_ += scout_->work_;
+  const int target = std::min(last, scout_->frame_ + std::max(1, frames));
+  size_t sliceWork = 0;
+  while (scout_->frame_ < target && scout_->exact_ && sliceWork < kPrepareSliceWork) {
+    scout_->beginWork();
+    scout_->seek(scout_->frame_ + 1);
+    sliceWork += scout_->work_;
+  }
+  prepareWork_ += sliceWork;
   for (size_t slot = 0; slot < snapshots_.size(); ++slot) {
     Snapshot& theirs = scout_->snapshots_[slot];
     Snapshot& ours = snapshots_[slot];
