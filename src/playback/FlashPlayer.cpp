@@ -91,7 +91,7 @@ void FlashPlayer::clearMovie() {
   movie_.reset();
   view_.resetZoom();
   syncFrameTimer();
-  update();
+  redraw();
 }
 
 void FlashPlayer::loadFile(const QString& path) {
@@ -153,7 +153,7 @@ void FlashPlayer::install(std::shared_ptr<const swf::Movie> movie) {
   if (!installed) return;
   prepareTimer_.start();
   syncFrameTimer();
-  update();
+  redraw();
   setReadyState(kComplete);
 }
 
@@ -192,7 +192,7 @@ void FlashPlayer::GotoFrame(int frame) {
   const int before = playback_->currentFrame();
   bool changed = false;
   if (!survivesMemoryShortage([&] { changed = playback_->gotoFrame(frame); })) return;
-  if (changed) update();
+  if (changed) redraw();
   syncFrameTimer();
   showFrameChange(before);
 }
@@ -217,17 +217,17 @@ void FlashPlayer::setLoop(bool loop) {
 void FlashPlayer::setQuality(swf::Quality quality) {
   quality_ = quality;
   if (renderer_) renderer_->setQuality(quality);
-  update();
+  redraw();
 }
 
 void FlashPlayer::setScaleMode(int mode) {
   view_.setScaleMode(mode);
-  update();
+  redraw();
 }
 
 void FlashPlayer::Zoom(int percent) {
   view_.zoom(percent);
-  update();
+  redraw();
 }
 
 QTransform FlashPlayer::stageToControl() const {
@@ -268,7 +268,7 @@ void FlashPlayer::onFrameTimer() {
   // Only a changed picture is drawn again.
   bool changed = false;
   if (!survivesMemoryShortage([&] { changed = playback_->advance(clock_.framesDue(elapsed)); })) return;
-  if (changed) update();
+  if (changed) redraw();
   showFrameChange(before);
   syncFrameTimer();  // a frame's actions may have stopped the movie
 }
@@ -283,15 +283,21 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), backgroundColor());
     return;
   }
-  // The frame is drawn at the screen's full pixel density into an image of
-  // its own, on a pool thread (see runInPaintPool), then shown.
-  // The density of what is painted on: the screen, or an image given to render().
+  // The frame is drawn into an image of its own at the full pixel density
+  // of what is painted on (the screen, or an image given to render()), on a
+  // pool thread (see runInPaintPool), then shown. A frame already drawn is
+  // only shown again: uncovering the window costs no drawing.
   const QPaintEngine* engine = painter.paintEngine();
   const qreal density =
       engine && engine->paintDevice() ? engine->paintDevice()->devicePixelRatioF() : devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * density).toSize();
+  if (!frameStale_ && frame_.size() == pixels && frame_.devicePixelRatio() == density) {
+    painter.drawImage(0, 0, frame_);
+    return;
+  }
   if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_RGB32);
   frame_.setDevicePixelRatio(density);
+  frameStale_ = false;
   const swf::Rect& stage = movie_->header().stage;
   const QTransform toControl = stageToControl();
   bool drawn = true;
@@ -308,6 +314,11 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
   });
   painter.drawImage(0, 0, frame_);
   if (!drawn) QTimer::singleShot(0, this, [this] { clearMovie(); });
+}
+
+void FlashPlayer::redraw() {
+  frameStale_ = true;
+  update();
 }
 
 void FlashPlayer::contextMenuEvent(QContextMenuEvent* event) {

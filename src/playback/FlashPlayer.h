@@ -92,6 +92,8 @@ class FlashPlayer : public QWidget {
 
  private:
   void clearMovie();
+  // The picture changed: draw it anew at the next paint.
+  void redraw();
   void loadFile(const QString& path);
   void loadWeb(const QUrl& url);
   void onWebFinished(QNetworkReply* reply);
@@ -111,6 +113,7 @@ class FlashPlayer : public QWidget {
   std::unique_ptr<swf::Renderer> renderer_;
   bool loop_ = true;
   QImage frame_;  // the last frame drawn, at device pixels
+  bool frameStale_ = true;
   swf::Quality quality_ = swf::Quality::High;
   swf::FrameClock clock_;
   playback::StageView view_;
