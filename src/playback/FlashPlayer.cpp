@@ -44,10 +44,14 @@ FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {
   connect(&prepareTimer_, &QTimer::timeout, this, [this] {
     constexpr int kFramesPerSlice = 64;
     bool more = false;
-    if (!playback_ || !survivesMemoryShortage([&] { more = playback_->prepareSeeking(kFramesPerSlice); }) ||
-        !more) {
-      prepareTimer_.stop();
+    if (playback_) {
+      try {
+        more = playback_->prepareSeeking(kFramesPerSlice);
+      } catch (const std::bad_alloc&) {
+        playback_->abandonSeekPreparation();  // only the preparation: the movie plays on
+      }
     }
+    if (!more) prepareTimer_.stop();
   });
 }
 
@@ -313,7 +317,13 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
     }
   });
   painter.drawImage(0, 0, frame_);
-  if (!drawn) QTimer::singleShot(0, this, [this] { clearMovie(); });
+  if (!drawn) {
+    frameStale_ = true;
+    // Given up once back in the event loop, unless another movie came first.
+    QTimer::singleShot(0, this, [this, failed = playback_.get()] {
+      if (playback_.get() == failed) clearMovie();
+    });
+  }
 }
 
 void FlashPlayer::redraw() {

@@ -41,6 +41,7 @@ class MoviePlayback {
   bool animating() const;
   // Prepares seeking in small slices of work; see Stage::prepareSnapshots.
   bool prepareSeeking(int frames) { return stage_.prepareSnapshots(frames); }
+  void abandonSeekPreparation() { stage_.abandonPreparation(); }
 
  private:
   bool runFrameActions();

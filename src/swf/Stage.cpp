@@ -157,19 +157,37 @@ bool Stage::prepareSnapshots(int frames) {
     sliceWork += scout_->work_;
   }
   prepareWork_ += sliceWork;
+  // Hand the snapshots over; those this stage has already, or has no room
+  // for, are dropped at once.
+  bool room = true;
   for (size_t slot = 0; slot < snapshots_.size(); ++slot) {
     Snapshot& theirs = scout_->snapshots_[slot];
+    if (!theirs.stored) continue;
     Snapshot& ours = snapshots_[slot];
-    if (!theirs.stored || ours.stored || snapshotObjects_ + theirs.objects > kMaxSnapshotObjects) continue;
-    ours = std::move(theirs);
+    scout_->snapshotObjects_ -= theirs.objects;
+    if (!ours.stored && snapshotObjects_ + theirs.objects <= kMaxSnapshotObjects) {
+      snapshotObjects_ += theirs.objects;
+      ours = std::move(theirs);
+    } else if (!ours.stored) {
+      room = false;
+    }
     theirs = Snapshot{};
-    snapshotObjects_ += ours.objects;
+  }
+  const bool allStored =
+      std::all_of(snapshots_.begin(), snapshots_.end(), [](const Snapshot& s) { return s.stored; });
+  if (!room || allStored) {
+    abandonPreparation();
+    return false;
   }
   // A movie too costly to play through is left to be played as seeks ask.
   if (scout_->frame_ < last && scout_->exact_ && prepareWork_ < kMaxPrepareWork) return true;
+  abandonPreparation();
+  return false;
+}
+
+void Stage::abandonPreparation() {
   scout_.reset();
   prepared_ = true;
-  return false;
 }
 
 void Stage::resetToStart() {
@@ -255,16 +273,22 @@ void Stage::place(List& list, const DisplayCommand& c, int frame, int nesting) {
     o.children.clear();
     o.timeline = nullptr;
     o.placedAtStep = step_;
-    if (!c.move) o.birthFrame = frame;
+    o.characterFrame = frame;
+    if (!c.move) {
+      o.birthFrame = frame;
+      o.birthCharacter = c.character;
+    }
     startSprite(o, nesting + 1);
   }
 }
 
 void Stage::rewind(List& list, const TimelineDefinition& timeline, int frame, int nesting) {
-  // Objects placed after the frame go; the rest stay as they are, sprites
-  // and all, and take the properties the frames up to it give them.
+  if (overBudget()) return;
+  // Objects placed, or given another character, after the frame go; the
+  // rest stay as they are, sprites and all, and take the properties the
+  // frames up to it give them.
   std::erase_if(list, [&](const DisplayObject& o) {
-    if (o.birthFrame <= frame) return false;
+    if (o.birthFrame <= frame && o.characterFrame <= frame) return false;
     release(o);
     return true;
   });
@@ -294,11 +318,9 @@ void Stage::rewind(List& list, const TimelineDefinition& timeline, int frame, in
       DisplayObject& o = *it;
       if (f < o.birthFrame || c->kind == DisplayCommand::Kind::Remove) continue;  // about earlier objects
       if (f == o.birthFrame && !c->move && c->hasCharacter) {
-        if (c->character != o.character) {
-          o.survivor = false;  // not the object that was placed here then
-          asFirstTime();
-          continue;
-        }
+        // Other places at this depth in that frame came before the one
+        // that made it.
+        if (c->character != o.birthCharacter) continue;
         // The place that made it: its properties as placed.
         DisplayObject placed;
         setProperties(placed, *c);
@@ -351,7 +373,7 @@ void Stage::advance(DisplayObject& sprite, int nesting) {
 
 void Stage::gotoSpriteFrame(DisplayObject& sprite, int frame, int nesting) {
   frame = std::clamp(frame, 0, sprite.timeline->frameCount() - 1);
-  if (frame == sprite.frame) return;
+  if (frame == sprite.frame || overBudget()) return;
   if (frame < sprite.frame) {
     rewind(sprite.children, *sprite.timeline, frame, nesting);
   } else {

@@ -45,6 +45,8 @@ struct DisplayObject {
   FilterList filters;
   int64_t placedAtStep = 0;  // new objects do not advance in the step that placed them
   int birthFrame = 0;        // the frame of the parent's timeline that placed it
+  uint16_t birthCharacter = 0;  // the character it was placed with
+  int characterFrame = 0;       // the frame that gave it its current character
 
   // Sprites only: their timeline, frame, whether it runs, and their children.
   const TimelineDefinition* timeline = nullptr;
@@ -95,6 +97,8 @@ class Stage {
   // seek far into a long movie need not play the way there. Returns false
   // once every snapshot there is room for is taken.
   bool prepareSnapshots(int frames);
+  // Gives up preparing (when memory ran short for it): seeks play their way.
+  void abandonPreparation();
 
  private:
   struct Snapshot {

@@ -381,6 +381,50 @@ TEST(FrameActions, JumpsBackKeepObjectsThatWereThereAlready) {
   EXPECT_EQ(p.stage().displayList()[0].frame, 0);
 }
 
+// An object given another character keeps it, and its sprite's state, over
+// a jump back to a frame after the change; before the change, it goes.
+TEST(FrameActions, JumpsBackKnowWhenAnObjectGotItsCharacter) {
+  auto clip = [] {
+    TagStream s;
+    for (int f = 0; f < 20; ++f) s.showFrame();
+    return s;
+  };
+  auto movie = [&](bool jumpBack) {
+    TagStream t;
+    t.defineSprite(10, clip());
+    t.defineSprite(11, clip());
+    t.place(1, 10);
+    t.showFrame();
+    t.placeObject2(1, 11, nullptr, nullptr, -1, {}, -1, true);  // frame 1: sprite 11 in its place
+    t.showFrame();
+    t.showFrame();
+    if (jumpBack) {
+      Bytes back = actions::gotoFrame(1);
+      const Bytes play = actions::play();
+      back.insert(back.end(), play.begin(), play.end());
+      t.doAction(back);  // frame 3: back to frame 1, playing
+      t.showFrame();
+    }
+    return definitionOf(writeMovie(t));
+  };
+  const struct {
+    const char* name;
+    bool jumpBack;
+    int character, frame;
+  } cases[] = {
+      {"jump back to after the change", true, 11, 2},  // 11 placed on frame 1 and advanced twice
+      {"loop back to before it", false, 10, 0},       // frame 0 places 10 anew
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    swf::MoviePlayback p(movie(c.jumpBack));
+    p.advance(3);
+    const swf::DisplayObject& o = p.stage().displayList().at(0);
+    EXPECT_EQ(o.character, c.character);
+    EXPECT_EQ(o.frame, c.frame);
+  }
+}
+
 // Frames full of tags that change nothing, in sprites nested many times,
 // cost the player a bounded amount of work per tick.
 TEST(Sprites, HostileTimelinesStayWithinTheWorkBudget) {
