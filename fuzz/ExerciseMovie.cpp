@@ -2,8 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
 
+#include "swf/FrameImage.h"
 #include "swf/MovieDefinition.h"
 #include "swf/MoviePlayback.h"
 #include "swf/Renderer.h"
@@ -19,11 +19,7 @@ void exerciseMovie(const uint8_t* data, size_t size) {
   swf::MoviePlayback playback(definition);
   swf::Renderer renderer(*definition);
   QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
-  const swf::Rect& stage = movie->header().stage;
-  const double scale = 64.0 / std::max<double>(20, static_cast<double>(stage.width()));
-  const QTransform toImage =
-      QTransform::fromTranslate(-static_cast<double>(stage.xMin), -static_cast<double>(stage.yMin)) *
-      QTransform::fromScale(scale, scale);
+  const QTransform toImage = swf::stageToImage(*movie, 64);
   auto draw = [&] {
     QPainter painter(&image);
     renderer.draw(painter, playback.stage().displayList(), toImage);

@@ -62,6 +62,8 @@ std::vector<FrameAction> Stage::frameActions() const { return movie_->frameActio
 
 bool Stage::animating() const { return anyAnimating(root_); }
 
+int Stage::clampFrame(int n) const { return std::clamp(n, 0, std::max(0, frameCount() - 1)); }
+
 bool Stage::overBudget() {
   if (work_ <= kWorkBudget) return false;
   exact_ = false;
@@ -69,7 +71,7 @@ bool Stage::overBudget() {
 }
 
 bool Stage::seek(int n) {
-  n = std::clamp(n, 0, std::max(0, frameCount() - 1));
+  n = clampFrame(n);
   if (n == frame_ && exact_) return false;
   changed_ = false;
   const bool stepFromHere = exact_ && n >= frame_ && n - frame_ <= snapshotInterval_;
@@ -105,7 +107,7 @@ bool Stage::seek(int n) {
 }
 
 bool Stage::playTo(int n) {
-  n = std::clamp(n, 0, std::max(0, frameCount() - 1));
+  n = clampFrame(n);
   if (n == frame_ + 1) {
     changed_ = false;
     stepForward();
@@ -122,7 +124,7 @@ bool Stage::playTo(int n) {
 }
 
 bool Stage::jump(int n) {
-  n = std::clamp(n, 0, std::max(0, frameCount() - 1));
+  n = clampFrame(n);
   if (n == frame_) return false;
   changed_ = true;
   if (n > frame_) {

@@ -109,6 +109,7 @@ class Stage {
   };
 
   bool overBudget();
+  int clampFrame(int n) const;
   void resetToStart();
   void stepForward();
   void storeSnapshot();
