@@ -132,6 +132,30 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCrowdedFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
+// Not a figure of its own: the drawing behind the playing figure (play_cpu),
+// one frame of its movie at a time, steadier than a whole player's CPU time.
+void BM_DrawPlayingFrame(benchmark::State& state) {
+  const int gradientPercent = static_cast<int>(state.range(0));
+  const auto movie = open(bench::animatedMovie(300, 240, 24, gradientPercent));
+  swf::MoviePlayback playback(movie);
+  swf::Renderer renderer(*movie);
+  QImage image(550, 400, QImage::Format_RGB32);
+  const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
+  auto draw = [&] {
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setClipRect(QRectF(0, 0, 550, 400));
+    renderer.draw(painter, playback.stage().displayList(), toImage);
+  };
+  int frame = 0;
+  for (auto _ : state) {
+    playback.gotoFrame(frame++ % 240);
+    state.SetIterationTime(seconds([&] { playback::runInPaintPool(draw); }));
+  }
+  state.SetLabel(std::to_string(gradientPercent) + " % gradient fills");
+}
+BENCHMARK(BM_DrawPlayingFrame)->Arg(0)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
 void BM_SeekRandomFrame(benchmark::State& state) {
   const auto movie = open(bench::animatedMovie(200, 10'000, 24));
   swf::MoviePlayback playback(movie);

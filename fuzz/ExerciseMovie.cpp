@@ -20,13 +20,15 @@ void exerciseMovie(const uint8_t* data, size_t size) {
   swf::Renderer renderer(*definition);
   QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
   const QTransform toImage = swf::stageToImage(*movie, 64);
-  auto draw = [&] {
+  auto draw = [&](bool clipped = false) {
     QPainter painter(&image);
+    // As the player draws: only inside the stage's frame.
+    if (clipped) painter.setClipRect(QRectF(3.5, 2.25, 50.5, 40));
     renderer.draw(painter, playback.stage().displayList(), toImage);
   };
   draw();
   playback.advance(3);
-  draw();
+  draw(true);
   for (int slice = 0; slice < 4 && playback.prepareSeeking(64); ++slice) {
   }
   playback.gotoFrame(playback.frameCount() - 1);

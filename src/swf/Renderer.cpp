@@ -12,6 +12,10 @@ namespace {
 constexpr double kThinLine = 1.05;
 // How far past a shape's outlines its cosmetic strokes may draw, in pixels.
 constexpr double kCosmeticReach = 16;
+// How far a flattened curve may stray from the true one, in pixels (Qt's
+// own is half a pixel), and how many pieces one curve may become.
+constexpr double kFlatness = 0.25;
+constexpr int kMaxPieces = 1024;
 // Path elements kept flattened before the cache starts again.
 constexpr size_t kMaxFlatElements = 4'000'000;
 
@@ -41,8 +45,35 @@ void Renderer::draw(QPainter& painter, const std::vector<DisplayObject>& list, c
   // Shapes wholly outside the device are skipped; the window is at least
   // as large as the drawn area, so nothing visible is.
   deviceArea_ = QRectF(painter.window());
+  painter.resetTransform();
+  deviceBase_ = painter.deviceTransform();
+  directReady_ = prepareDirect(painter);
+  masksInForce_ = 0;
   drawList(painter, list, stageToDevice, ColorTransform{}, 0);
   painter.restore();
+}
+
+bool Renderer::prepareDirect(QPainter& painter) {
+  if (quality_ == Quality::Low) return false;  // drawn without antialiasing
+  QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
+  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() < 1) return false;
+  if (deviceBase_.type() > QTransform::TxScale) return false;
+  QRect clip = image->rect();
+  if (painter.hasClipping()) {
+    const QRegion region = painter.clipRegion();
+    if (region.rectCount() != 1) return false;
+    // Qt rounds each side of a clip rectangle to the nearest pixel edge.
+    const QRectF area = deviceBase_.mapRect(painter.clipBoundingRect());
+    clip &= QRect(QPoint(qRound(area.left()), qRound(area.top())),
+                  QPoint(qRound(area.right()) - 1, qRound(area.bottom()) - 1));
+  }
+  // The painter draws into the same pixels at once, so the two can take
+  // turns; constBits() keeps the image from being copied.
+  direct_.setTarget(const_cast<uchar*>(std::as_const(*image).constBits()), image->bytesPerLine(), clip);
+  return true;
 }
 
 void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& toDevice,
@@ -50,15 +81,20 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
   if (nesting > MovieDefinition::kMaxNesting) return;
   std::vector<ActiveClip> clips;
   bool clipSaved = false;
+  auto setClips = [&] {
+    masksInForce_ -= clipSaved ? 1 : 0;
+    applyClips(painter, clips, clipSaved);
+    masksInForce_ += clipSaved ? 1 : 0;
+  };
   for (const DisplayObject& o : list) {
     const size_t before = clips.size();
     std::erase_if(clips, [&](const ActiveClip& c) { return c.untilDepth < o.depth; });
-    if (clips.size() != before) applyClips(painter, clips, clipSaved);
+    if (clips.size() != before) setClips();
 
     const QTransform m = o.matrix * toDevice;
     if (o.clipDepth > 0) {
       clips.push_back({o.clipDepth, maskOf(o, toDevice, nesting)});
-      applyClips(painter, clips, clipSaved);
+      setClips();
       continue;
     }
     if (!o.visible) continue;
@@ -70,7 +106,10 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
       drawShape(painter, *shape, m, cx);
     }
   }
-  if (clipSaved) painter.restore();
+  if (clipSaved) {
+    painter.restore();
+    --masksInForce_;
+  }
 }
 
 void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice,
@@ -79,43 +118,94 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
   // Cosmetic strokes reach past the outlines by up to their pixel width.
   const QRectF reach = toDevice.mapRect(shape.drawnBounds).adjusted(-kCosmeticReach, -kCosmeticReach, kCosmeticReach, kCosmeticReach);
   if (!reach.intersects(deviceArea_)) return;
-  painter.setTransform(toDevice);
+  const QTransform pixels = toDevice * deviceBase_;
+  const bool direct = directReady_ && masksInForce_ == 0 && pixels.type() <= QTransform::TxShear;
+  bool painterReady = false;
+  auto qtPainter = [&]() -> QPainter& {
+    if (!painterReady) painter.setTransform(toDevice);
+    painterReady = true;
+    return painter;
+  };
   const bool plain = colors.isIdentity();
-  // Strokes thinner than a pixel are drawn one pixel wide.
-  const double scale = std::sqrt(std::abs(toDevice.determinant()));
+  auto argb = [&](Rgba c) {
+    if (!plain) c = colors.apply(c);
+    return qRgba(c.r, c.g, c.b, c.a);
+  };
+  // Device pixels per twip, and per logical pixel.
+  const double scale = std::sqrt(std::abs(pixels.determinant()));
+  const double density = std::sqrt(std::abs(deviceBase_.determinant()));
   for (const ShapeLayer& layer : shape.layers) {
     for (size_t i = 0; i < layer.fillPaths.size(); ++i) {
       if (layer.fillPaths[i].isEmpty()) continue;
-      painter.fillPath(flattened(layer.fillPaths[i], scale),
-                       plain ? layer.brushes[i] : makeBrush(layer.fills[i], colors));
+      const QPainterPath& outline = flattened(layer.fillPaths[i], scale);
+      const FillStyle& fill = layer.fills[i];
+      if (direct && fill.kind == FillStyle::Kind::Solid && direct_.fill(outline, pixels, argb(fill.color))) continue;
+      if (direct && fill.kind != FillStyle::Kind::Solid && fill.kind != FillStyle::Kind::Bitmap &&
+          drawGradient(outline, fill, pixels, colors, plain)) {
+        continue;
+      }
+      qtPainter().fillPath(outline, plain ? layer.brushes[i] : makeBrush(fill, colors));
     }
     for (size_t i = 0; i < layer.linePaths.size(); ++i) {
       if (layer.linePaths[i].isEmpty()) continue;
+      const LineStyle& line = layer.lines[i];
       const QPen& cached = layer.pens[i];
-      const double deviceWidth = cached.isCosmetic() ? cached.widthF() : cached.widthF() * scale;
+      const double deviceWidth = cached.widthF() * (cached.isCosmetic() ? density : scale);
+      // Strokes thinner than a pixel are drawn one pixel wide.
       const bool thin = deviceWidth <= kThinLine;
       if (plain && (cached.isCosmetic() || !thin)) {
-        painter.strokePath(cached.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], cached);
+        qtPainter().strokePath(cached.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], cached);
         continue;
       }
       // Lines up to a pixel wide are drawn one pixel wide, as cosmetic lines:
       // the same picture by QPainter's far faster thin-line stroker, whatever
       // the transform.
-      QPen pen = plain ? cached : makePen(layer.lines[i], colors);
+      QPen pen = plain ? cached : makePen(line, colors);
       if (!pen.isCosmetic() && thin) {
         pen.setCosmetic(true);
         pen.setWidthF(1);
       }
-      painter.strokePath(pen.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], pen);
+      qtPainter().strokePath(pen.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], pen);
     }
   }
+}
+
+bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
+                            const ColorTransform& colors, bool plain) {
+  bool invertible = false;
+  // The square is -16384..16384 twips in the fill's own space.
+  const QTransform toSquare =
+      (fill.matrix * pixels).inverted(&invertible) * QTransform::fromScale(1 / 16384.0, 1 / 16384.0);
+  if (!invertible) return false;
+  GradientPaint paint;
+  paint.form = fill.kind == FillStyle::Kind::Linear   ? GradientPaint::Form::Linear
+               : fill.kind == FillStyle::Kind::Radial ? GradientPaint::Form::Radial
+                                                      : GradientPaint::Form::Focal;
+  paint.spread = fill.spread;
+  // As the brush has it: a focal point on the rim would leave no circles.
+  paint.focal = std::clamp(fill.focalPoint, -0.98, 0.98);
+  paint.toSquare = toSquare;
+  std::array<QRgb, 256> scratch;
+  paint.colors = gradientColors(fill, colors, plain, scratch);
+  return paint.colors && direct_.fill(outline, pixels, paint);
+}
+
+const std::array<QRgb, 256>* Renderer::gradientColors(const FillStyle& fill, const ColorTransform& colors, bool plain,
+                                                      std::array<QRgb, 256>& scratch) {
+  if (!plain) return swf::gradientColors(fill, colors, scratch) ? &scratch : nullptr;
+  auto [it, added] = gradients_.try_emplace(&fill);
+  if (added) {
+    auto made = std::make_unique<std::array<QRgb, 256>>();
+    if (swf::gradientColors(fill, ColorTransform{}, *made)) it->second = std::move(made);
+  }
+  return it->second.get();
 }
 
 const QPainterPath& Renderer::flattened(const QPainterPath& path, double scale) {
   // QPainter flattens curves again for every fill; a shape drawn frame after
   // frame at about the same size is flattened once for that size instead.
-  // Sizes go in steps of two; the segments are made for four times the step,
-  // so they stay within 1/8 pixel of the curve.
+  // Sizes go in steps of two, and the segments are made for the largest
+  // size of a step.
   if (!(scale > 0) || !std::isfinite(scale)) return path;
   int exponent;
   const double mantissa = std::frexp(scale, &exponent);  // scale = mantissa * 2^exponent
@@ -130,12 +220,32 @@ const QPainterPath& Renderer::flattened(const QPainterPath& path, double scale) 
   bool curved = false;
   for (int i = 0; i < path.elementCount() && !curved; ++i) curved = path.elementAt(i).isCurveTo();
   if (!curved) return it->second = path;  // shares the path's data
-  const double fine = std::ldexp(4.0, step);
   QPainterPath& out = it->second;
   out.setFillRule(path.fillRule());
-  const QTransform down = QTransform::fromScale(1 / fine, 1 / fine);
-  for (const QPolygonF& polygon : path.toSubpathPolygons(QTransform::fromScale(fine, fine))) {
-    out.addPolygon(down.map(polygon));
+  out.reserve(path.elementCount() * 4);
+  const double pixelsPerUnit = std::ldexp(1.0, step);
+  QPointF last;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      out.moveTo(e);
+    } else if (e.isLineTo() || i + 2 >= path.elementCount()) {
+      out.lineTo(e);
+    } else {
+      const QPointF c1 = e, c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+      // Wang's bound: n straight pieces stay within kFlatness of a cubic
+      // whose second differences reach `bend` pixels.
+      const QPointF d1 = last - 2 * c1 + c2, d2 = c1 - 2 * c2 + end;
+      const double bend = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y())) * pixelsPerUnit;
+      const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / kFlatness))), 1, kMaxPieces);
+      for (int k = 1; k < pieces; ++k) {
+        const double t = static_cast<double>(k) / pieces, u = 1 - t;
+        out.lineTo(u * u * u * last + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * end);
+      }
+      out.lineTo(end);
+      i += 2;
+    }
+    last = path.elementAt(i);
   }
   flatElements_ += static_cast<size_t>(out.elementCount());
   return out;

@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "swf/CoverageRasterizer.h"
 #include "swf/MovieDefinition.h"
 #include "swf/Stage.h"
 
@@ -35,6 +37,12 @@ class Renderer {
   void drawList(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& toDevice,
                 const ColorTransform& colors, int nesting);
   void drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice, const ColorTransform& colors);
+  // Whether shapes may be drawn straight into the painter's image, which
+  // takes an image of 32-bit pixels, antialiasing, plain source-over
+  // painting and no clip but a rectangle.
+  bool prepareDirect(QPainter& painter);
+  bool drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
+                    const ColorTransform& colors, bool plain);
   // The outline with its curves replaced by straight segments fine enough
   // for drawing at `scale` device pixels per twip.
   const QPainterPath& flattened(const QPainterPath& path, double scale);
@@ -50,11 +58,21 @@ class Renderer {
     }
   };
 
+  // The colours of a gradient fill, made once for fills drawn without a
+  // colour transform; `scratch` holds those made for one drawing.
+  const std::array<QRgb, 256>* gradientColors(const FillStyle& fill, const ColorTransform& colors, bool plain,
+                                              std::array<QRgb, 256>& scratch);
+
   const MovieDefinition& movie_;
+  std::unordered_map<const FillStyle*, std::unique_ptr<std::array<QRgb, 256>>> gradients_;
   std::unordered_map<FlatKey, QPainterPath, FlatKeyHash> flat_;
   size_t flatElements_ = 0;
   Quality quality_ = Quality::High;
   QRectF deviceArea_;
+  QTransform deviceBase_;  // the painter's logical to device pixels
+  CoverageRasterizer direct_;
+  bool directReady_ = false;
+  int masksInForce_ = 0;  // clip layers applied to the painter just now
 };
 
 }  // namespace swf

@@ -306,6 +306,41 @@ QBrush makeBrush(const FillStyle& fill, const ColorTransform& cx) {
   return brush;
 }
 
+bool gradientColors(const FillStyle& fill, const ColorTransform& cx, std::array<QRgb, 256>& out) {
+  if (fill.kind != FillStyle::Kind::Linear && fill.kind != FillStyle::Kind::Radial &&
+      fill.kind != FillStyle::Kind::FocalRadial) {
+    return false;
+  }
+  if (fill.stops.empty()) return false;
+  std::vector<std::pair<double, Rgba>> stops;
+  for (const GradientStop& s : fill.stops) stops.push_back({s.ratio / 255.0, cx.apply(s.color)});
+  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const bool linearLight = fill.interpolation == FillStyle::LinearRgb;
+  size_t next = 0;  // the first stop past the sample
+  for (int i = 0; i < 256; ++i) {
+    const double at = i / 255.0;
+    while (next < stops.size() && stops[next].first <= at) ++next;
+    const Rgba& a = stops[next == 0 ? 0 : next - 1].second;
+    const Rgba& b = stops[std::min(next, stops.size() - 1)].second;
+    double t = 0;
+    if (next > 0 && next < stops.size()) t = (at - stops[next - 1].first) / (stops[next].first - stops[next - 1].first);
+    // Colours blend premultiplied, as QPainter's gradients do; in linear
+    // light the colour channels blend after undoing the sRGB curve.
+    const double alpha = (a.a * (1 - t) + b.a * t) / 255.0;
+    auto mix = [&](uint8_t ca, uint8_t cb) {
+      double v;
+      if (linearLight) {
+        v = fromLinear(toLinear(ca / 255.0) * (1 - t) + toLinear(cb / 255.0) * t) * alpha;
+      } else {
+        v = (ca / 255.0 * a.a / 255.0 * (1 - t) + cb / 255.0 * b.a / 255.0 * t);
+      }
+      return static_cast<int>(std::lround(std::clamp(v, 0.0, alpha) * 255));
+    };
+    out[i] = qRgba(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), static_cast<int>(std::lround(alpha * 255)));
+  }
+  return true;
+}
+
 QPen makePen(const LineStyle& line, const ColorTransform& cx) {
   const QBrush brush = line.hasFill ? makeBrush(line.fill, cx) : QBrush(toColor(cx.apply(line.color)));
   const Qt::PenCapStyle cap = line.startCap == LineStyle::NoCap       ? Qt::FlatCap

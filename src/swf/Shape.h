@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -81,6 +82,10 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out);
 
 // The brush for a fill style seen through a colour transform.
 QBrush makeBrush(const FillStyle& fill, const ColorTransform& cx = {});
+// The colours of a gradient fill seen through a colour transform, at 256
+// even steps from ratio 0 to ratio 255, premultiplied; false for a fill that
+// is not a gradient or has no stops.
+bool gradientColors(const FillStyle& fill, const ColorTransform& cx, std::array<QRgb, 256>& out);
 // The pen for a line style, its width in twips (cosmetic for hairlines).
 QPen makePen(const LineStyle& line, const ColorTransform& cx = {});
 
