@@ -48,7 +48,10 @@ void CoverageRasterizer::addEdge(double x0, double y0, double x1, double y1) {
   const double left = clip_.left(), right = clip_.right() + 1.0;
   // Rows outside the clip are cut away.
   if (std::max(y0, y1) <= top || std::min(y0, y1) >= bottom) return;
-  auto xAtY = [&](double y) { return x0 + (y - y0) * (x1 - x0) / (y1 - y0); };
+  // Points between two finite points, written so that no step can
+  // overflow, however far out the points lie.
+  auto lerp = [](double a, double b, double t) { return (1 - t) * a + t * b; };
+  auto xAtY = [&](double y) { return lerp(x0, x1, std::clamp((y - y0) / (y1 - y0), 0.0, 1.0)); };
   if (y0 < top || y1 < top) {
     const double x = xAtY(top);
     (y0 < top ? x0 : x1) = x;
@@ -63,7 +66,7 @@ void CoverageRasterizer::addEdge(double x0, double y0, double x1, double y1) {
   // Pieces beside the clip run down its sides: coverage carries along a
   // row from the left, and each row is only read up to its last edge.
   auto push = [&](double ax, double ay, double bx, double by) {
-    if (ay == by) return;
+    if (ay == by || !std::isfinite(ax) || !std::isfinite(bx)) return;
     ax = std::clamp(ax, left, right);
     bx = std::clamp(bx, left, right);
     edges_.push_back({static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(bx), static_cast<float>(by)});
@@ -77,12 +80,14 @@ void CoverageRasterizer::addEdge(double x0, double y0, double x1, double y1) {
   double cuts[2];
   int n = 0;
   for (const double side : {left, right}) {
-    if ((x0 < side) != (x1 < side) && x0 != side && x1 != side) cuts[n++] = (side - x0) / (x1 - x0);
+    if ((x0 < side) != (x1 < side) && x0 != side && x1 != side) {
+      cuts[n++] = std::clamp((side - x0) / (x1 - x0), 0.0, 1.0);
+    }
   }
   if (n == 2 && cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
   double fromX = x0, fromY = y0;
   for (int i = 0; i < n; ++i) {
-    const double x = x0 + cuts[i] * (x1 - x0), y = y0 + cuts[i] * (y1 - y0);
+    const double x = lerp(x0, x1, cuts[i]), y = lerp(y0, y1, cuts[i]);
     push(fromX, fromY, x, y);
     fromX = x;
     fromY = y;
@@ -234,6 +239,9 @@ void CoverageRasterizer::accumulate(const Edge& e, int rows) {
     std::swap(y0, y1);
     direction = -1;
   }
+  // An edge this short adds nothing that shows, and its slope could
+  // overflow.
+  if (!(y1 - y0 > 1e-4f)) return;
   const float width = static_cast<float>(stride_ - 2);
   const float dxdy = (x1 - x0) / (y1 - y0);
   // y0 < rows and y1 > 0 here, and x stays within 0..width: casts floor.

@@ -16,8 +16,18 @@ constexpr double kCosmeticReach = 16;
 // own is half a pixel), and how many pieces one curve may become.
 constexpr double kFlatness = 0.25;
 constexpr int kMaxPieces = 1024;
+// Gradient colour tables (a kilobyte each) kept before the cache starts again.
+constexpr size_t kMaxGradients = 4096;
 // Path elements kept flattened before the cache starts again.
 constexpr size_t kMaxFlatElements = 4'000'000;
+
+// How far a transform stretches a unit length at most: its largest
+// singular value.
+double largestStretch(const QTransform& m) {
+  const double sum = m.m11() * m.m11() + m.m12() * m.m12() + m.m21() * m.m21() + m.m22() * m.m22();
+  const double det = m.m11() * m.m22() - m.m12() * m.m21();
+  return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+}
 
 struct ActiveClip {
   uint16_t untilDepth;
@@ -131,13 +141,15 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
     if (!plain) c = colors.apply(c);
     return qRgba(c.r, c.g, c.b, c.a);
   };
-  // Device pixels per twip, and per logical pixel.
+  // Device pixels per twip on average (for line widths) and at most (for
+  // flattening curves), and per logical pixel.
   const double scale = std::sqrt(std::abs(pixels.determinant()));
+  const double stretch = largestStretch(pixels);
   const double density = std::sqrt(std::abs(deviceBase_.determinant()));
   for (const ShapeLayer& layer : shape.layers) {
     for (size_t i = 0; i < layer.fillPaths.size(); ++i) {
       if (layer.fillPaths[i].isEmpty()) continue;
-      const QPainterPath& outline = flattened(layer.fillPaths[i], scale);
+      const QPainterPath& outline = flattened(layer.fillPaths[i], stretch);
       const FillStyle& fill = layer.fills[i];
       if (direct && fill.kind == FillStyle::Kind::Solid && direct_.fill(outline, pixels, argb(fill.color))) continue;
       if (direct && fill.kind != FillStyle::Kind::Solid && fill.kind != FillStyle::Kind::Bitmap &&
@@ -154,7 +166,7 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
       // Strokes thinner than a pixel are drawn one pixel wide.
       const bool thin = deviceWidth <= kThinLine;
       if (plain && (cached.isCosmetic() || !thin)) {
-        qtPainter().strokePath(cached.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], cached);
+        qtPainter().strokePath(cached.isCosmetic() ? flattened(layer.linePaths[i], stretch) : layer.linePaths[i], cached);
         continue;
       }
       // Lines up to a pixel wide are drawn one pixel wide, as cosmetic lines:
@@ -165,7 +177,7 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
         pen.setCosmetic(true);
         pen.setWidthF(1);
       }
-      qtPainter().strokePath(pen.isCosmetic() ? flattened(layer.linePaths[i], scale) : layer.linePaths[i], pen);
+      qtPainter().strokePath(pen.isCosmetic() ? flattened(layer.linePaths[i], stretch) : layer.linePaths[i], pen);
     }
   }
 }
@@ -193,6 +205,9 @@ bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, 
 const std::array<QRgb, 256>* Renderer::gradientColors(const FillStyle& fill, const ColorTransform& colors, bool plain,
                                                       std::array<QRgb, 256>& scratch) {
   if (!plain) return swf::gradientColors(fill, colors, scratch) ? &scratch : nullptr;
+  // A movie of countless gradients starts the cache again rather than
+  // growing it without end.
+  if (gradients_.size() >= kMaxGradients && !gradients_.contains(&fill)) gradients_.clear();
   auto [it, added] = gradients_.try_emplace(&fill);
   if (added) {
     auto made = std::make_unique<std::array<QRgb, 256>>();

@@ -93,6 +93,8 @@ TEST(CoverageRasterizer, FillsAsQPainterDoes) {
       {"over every side of the image", polygon({{-50.5, 30}, {120, -40.25}, {260, 90}, {100, 260.5}}), {},
        qRgb(0x90, 0x20, 0xA0)},
       {"far larger than the image", polygon({{-1e7, -1e7}, {1e7, -1e7}, {0, 1e7}}), {}, qRgb(0x30, 0x30, 0x30)},
+      // An edge far flatter than a float can slope: no slope, no harm.
+      {"an edge of almost no height", polygon({{0, 0}, {190, 1e-37}, {190, 50}, {0, 50}}), {}, qRgb(0x10, 0x80, 0xF0)},
       {"slivers thinner than a pixel", polygon({{10, 10}, {190, 10.3}, {190, 10.6}, {10, 190}, {10.4, 190}}), {},
        qRgb(0xFF, 0xFF, 0xFF)},
       // Taller than one band of rows: the sums carry over band boundaries.
@@ -144,6 +146,12 @@ TEST(CoverageRasterizer, DrawsNothingForUnusableInput) {
   EXPECT_TRUE(raster.fill(polygon({{10, 10}, {50, 10}, {30, 50}}), {}, qRgba(255, 0, 0, 0)));
   EXPECT_TRUE(raster.fill(QPainterPath(), {}, qRgb(255, 0, 0)));
   EXPECT_EQ(image, before);
+  // Points so far out that their differences overflow still fill their
+  // side of the line through them.
+  EXPECT_TRUE(raster.fill(polygon({{-1e200, -1e200}, {1e200, 1e200}, {-1e200, 1e200}}), {}, qRgb(255, 0, 0)));
+  EXPECT_EQ(image.pixel(10, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(50, 10), before.pixel(50, 10));
+  image = before;
   // Curves are the caller's to flatten.
   QPainterPath curved;
   curved.quadTo(QPointF(60, 0), QPointF(60, 60));
@@ -267,6 +275,78 @@ TEST(CoverageRasterizer, RendererKeepsToThePaintersClipLikeQPainter) {
     EXPECT_EQ(direct, painted);
     EXPECT_EQ(direct.pixel(direct.width() / 3, direct.height() / 3), qRgb(0xE0, 0x10, 0x10));
   }
+}
+
+// Curves are flattened finely enough for the direction they are stretched
+// most: a circle squashed to a thin ellipse keeps its round ends.
+TEST(CoverageRasterizer, RendererFlattensSquashedCurvesFinely) {
+  using namespace swftest;
+  TagStream t;
+  ShapeBuilder circle;
+  circle.circle(0, 0, 700, circle.addFill(FillStyle::solid({0xF0, 0xF0, 0xF0})));
+  t.defineShape(1, circle);
+  t.place(1, 1, {4, 0.25, 0, 0, 3000, 2000});  // a circle squashed to a 240 x 15 pixel ellipse
+  t.showFrame();
+  const auto movie = definitionOf(writeMovie(t, {'F', 10, {0, 6000, 0, 4000}, 12}));
+  ASSERT_TRUE(movie);
+  swf::MoviePlayback playback(movie);
+  const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
+  QImage ours = blank({300, 200});
+  {
+    QPainter painter(&ours);
+    swf::Renderer(*movie).draw(painter, playback.stage().displayList(), toImage);
+  }
+  // The reference: the outline cut into pieces far finer than a pixel.
+  const QTransform toPixels = playback.stage().displayList().at(0).matrix * toImage;
+  QPainterPath fine;
+  for (const QPolygonF& p : movie->shape(1)->layers.at(0).fillPaths.at(0).toSubpathPolygons(toPixels * 64)) {
+    fine.addPolygon(QTransform::fromScale(1 / 64.0, 1 / 64.0).map(p));
+  }
+  QImage expected = blank({300, 200});
+  {
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(fine, QColor(0xF0, 0xF0, 0xF0));
+  }
+  // Flattened for the average stretch, the ends go visibly flat (worst
+  // about 80, 450 pixels off).
+  const Difference d = compare(ours, expected);
+  EXPECT_LE(d.worst, 40);
+  EXPECT_LE(d.offPixels, 100);
+}
+
+// Sprites inside sprites, each stretching x and squashing y, bring an edge
+// of a shape down to a height no float slope can span.
+TEST(CoverageRasterizer, RendererSurvivesEdgesSquashedFlat) {
+  using namespace swftest;
+  TagStream t;
+  ShapeBuilder wedge;
+  wedge.setFill1(wedge.addFill(FillStyle::solid({0xFF, 0, 0})));
+  wedge.moveTo(0, 0);
+  wedge.lineTo(10000, 1);
+  wedge.lineTo(0, 20000);
+  wedge.lineTo(0, 0);
+  t.defineShape(1, wedge);
+  uint16_t inner = 1;
+  for (uint16_t id = 2; id <= 5; ++id) {
+    TagStream sprite;
+    sprite.place(1, inner, {16383, 1 / 65536.0, 0, 0, 0, 0});
+    sprite.showFrame();
+    t.defineSprite(id, sprite);
+    inner = id;
+  }
+  t.place(1, inner);
+  t.showFrame();
+  const auto movie = definitionOf(writeMovie(t, {'F', 10, {0, 4000, 0, 3000}, 12}));
+  ASSERT_TRUE(movie);
+  swf::MoviePlayback playback(movie);
+  QImage image = blank({200, 150});
+  {
+    QPainter painter(&image);
+    swf::Renderer(*movie).draw(painter, playback.stage().displayList(), QTransform::fromScale(1 / 20.0, 1 / 20.0));
+  }
+  // What shows of the wedge is a sliver along the top row, if anything.
+  EXPECT_EQ(image.pixel(100, 75), blank({1, 1}).pixel(0, 0));
 }
 
 }  // namespace
