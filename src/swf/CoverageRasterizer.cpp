@@ -34,93 +34,6 @@ inline int ifloor(double v) {
   return i - (v < i ? 1 : 0);
 }
 
-}  // namespace
-
-void CoverageRasterizer::setTarget(uchar* bits, qsizetype bytesPerLine, const QRect& clip) {
-  bits_ = bits;
-  bytesPerLine_ = bytesPerLine;
-  clip_ = clip;
-}
-
-void CoverageRasterizer::addEdge(double x0, double y0, double x1, double y1) {
-  if (y0 == y1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-  const double top = clip_.top(), bottom = clip_.bottom() + 1.0;
-  const double left = clip_.left(), right = clip_.right() + 1.0;
-  // Rows outside the clip are cut away.
-  if (std::max(y0, y1) <= top || std::min(y0, y1) >= bottom) return;
-  // Points between two finite points, written so that no step can
-  // overflow, however far out the points lie.
-  auto lerp = [](double a, double b, double t) { return (1 - t) * a + t * b; };
-  auto xAtY = [&](double y) { return lerp(x0, x1, std::clamp((y - y0) / (y1 - y0), 0.0, 1.0)); };
-  if (y0 < top || y1 < top) {
-    const double x = xAtY(top);
-    (y0 < top ? x0 : x1) = x;
-    (y0 < top ? y0 : y1) = top;
-  }
-  if (y0 > bottom || y1 > bottom) {
-    const double x = xAtY(bottom);
-    (y0 > bottom ? x0 : x1) = x;
-    (y0 > bottom ? y0 : y1) = bottom;
-  }
-  if (y0 == y1) return;
-  // Pieces beside the clip run down its sides: coverage carries along a
-  // row from the left, and each row is only read up to its last edge.
-  auto push = [&](double ax, double ay, double bx, double by) {
-    if (ay == by || !std::isfinite(ax) || !std::isfinite(bx)) return;
-    ax = std::clamp(ax, left, right);
-    bx = std::clamp(bx, left, right);
-    edges_.push_back({static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(bx), static_cast<float>(by)});
-    minX_ = std::min({minX_, ax, bx});
-    maxX_ = std::max({maxX_, ax, bx});
-    minY_ = std::min({minY_, ay, by});
-    maxY_ = std::max({maxY_, ay, by});
-  };
-  // Split where the edge crosses the clip's sides, so clamping keeps the
-  // edge's course inside.
-  double cuts[2];
-  int n = 0;
-  for (const double side : {left, right}) {
-    if ((x0 < side) != (x1 < side) && x0 != side && x1 != side) {
-      cuts[n++] = std::clamp((side - x0) / (x1 - x0), 0.0, 1.0);
-    }
-  }
-  if (n == 2 && cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
-  double fromX = x0, fromY = y0;
-  for (int i = 0; i < n; ++i) {
-    const double x = lerp(x0, x1, cuts[i]), y = lerp(y0, y1, cuts[i]);
-    push(fromX, fromY, x, y);
-    fromX = x;
-    fromY = y;
-  }
-  push(fromX, fromY, x1, y1);
-}
-
-bool CoverageRasterizer::addPath(const QPainterPath& path, const QTransform& m) {
-  edges_.clear();
-  minX_ = minY_ = INFINITY;
-  maxX_ = maxY_ = -INFINITY;
-  QPointF start, last;
-  for (int i = 0; i < path.elementCount(); ++i) {
-    const QPainterPath::Element& e = path.elementAt(i);
-    if (e.isCurveTo()) {
-      edges_.clear();
-      return false;
-    }
-    const QPointF p = mapAffine(m, e.x, e.y);
-    if (e.isMoveTo()) {
-      if (i > 0) addEdge(last.x(), last.y(), start.x(), start.y());
-      start = p;
-    } else {
-      addEdge(last.x(), last.y(), p.x(), p.y());
-    }
-    last = p;
-  }
-  if (path.elementCount() > 0) addEdge(last.x(), last.y(), start.x(), start.y());
-  return true;
-}
-
-namespace {
-
 struct SolidPaint {
   uint32_t opaque;
   void run(uint32_t* pixels, int /*y*/, int from, int to, uint32_t a) const {
@@ -216,6 +129,89 @@ struct GradientRuns {
 };
 
 }  // namespace
+
+void CoverageRasterizer::setTarget(uchar* bits, qsizetype bytesPerLine, const QRect& clip) {
+  bits_ = bits;
+  bytesPerLine_ = bytesPerLine;
+  clip_ = clip;
+}
+
+void CoverageRasterizer::addEdge(double x0, double y0, double x1, double y1) {
+  if (y0 == y1 || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+  const double top = clip_.top(), bottom = clip_.bottom() + 1.0;
+  const double left = clip_.left(), right = clip_.right() + 1.0;
+  // Rows outside the clip are cut away.
+  if (std::max(y0, y1) <= top || std::min(y0, y1) >= bottom) return;
+  // Points between two finite points, written so that no step can
+  // overflow, however far out the points lie.
+  auto lerp = [](double a, double b, double t) { return (1 - t) * a + t * b; };
+  auto xAtY = [&](double y) { return lerp(x0, x1, std::clamp((y - y0) / (y1 - y0), 0.0, 1.0)); };
+  if (y0 < top || y1 < top) {
+    const double x = xAtY(top);
+    (y0 < top ? x0 : x1) = x;
+    (y0 < top ? y0 : y1) = top;
+  }
+  if (y0 > bottom || y1 > bottom) {
+    const double x = xAtY(bottom);
+    (y0 > bottom ? x0 : x1) = x;
+    (y0 > bottom ? y0 : y1) = bottom;
+  }
+  if (y0 == y1) return;
+  // Pieces beside the clip run down its sides: coverage carries along a
+  // row from the left, and each row is only read up to its last edge.
+  auto push = [&](double ax, double ay, double bx, double by) {
+    if (ay == by || !std::isfinite(ax) || !std::isfinite(bx)) return;
+    ax = std::clamp(ax, left, right);
+    bx = std::clamp(bx, left, right);
+    edges_.push_back({static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(bx), static_cast<float>(by)});
+    minX_ = std::min({minX_, ax, bx});
+    maxX_ = std::max({maxX_, ax, bx});
+    minY_ = std::min({minY_, ay, by});
+    maxY_ = std::max({maxY_, ay, by});
+  };
+  // Split where the edge crosses the clip's sides, so clamping keeps the
+  // edge's course inside.
+  double cuts[2];
+  int n = 0;
+  for (const double side : {left, right}) {
+    if ((x0 < side) != (x1 < side) && x0 != side && x1 != side) {
+      cuts[n++] = std::clamp((side - x0) / (x1 - x0), 0.0, 1.0);
+    }
+  }
+  if (n == 2 && cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
+  double fromX = x0, fromY = y0;
+  for (int i = 0; i < n; ++i) {
+    const double x = lerp(x0, x1, cuts[i]), y = lerp(y0, y1, cuts[i]);
+    push(fromX, fromY, x, y);
+    fromX = x;
+    fromY = y;
+  }
+  push(fromX, fromY, x1, y1);
+}
+
+bool CoverageRasterizer::addPath(const QPainterPath& path, const QTransform& m) {
+  edges_.clear();
+  minX_ = minY_ = INFINITY;
+  maxX_ = maxY_ = -INFINITY;
+  QPointF start, last;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    if (e.isCurveTo()) {
+      edges_.clear();
+      return false;
+    }
+    const QPointF p = mapAffine(m, e.x, e.y);
+    if (e.isMoveTo()) {
+      if (i > 0) addEdge(last.x(), last.y(), start.x(), start.y());
+      start = p;
+    } else {
+      addEdge(last.x(), last.y(), p.x(), p.y());
+    }
+    last = p;
+  }
+  if (path.elementCount() > 0) addEdge(last.x(), last.y(), start.x(), start.y());
+  return true;
+}
 
 bool CoverageRasterizer::fill(const QPainterPath& path, const QTransform& m, QRgb color) {
   if (!addPath(path, m)) return false;
