@@ -1,8 +1,9 @@
 #pragma once
 
-// Draws a stage's display list with QPainter: shapes with their cached
-// outlines and paint, sprites through their nested transforms and colour
-// transforms, clip layers as masks over the depths they cover.
+// Draws a stage's display list: shapes with their cached outlines and paint
+// (fills straight into 32-bit images where it can, the rest with QPainter),
+// sprites through their nested transforms and colour transforms, clip
+// layers as masks over the depths they cover.
 
 #include <QPainter>
 #include <QRectF>
@@ -41,6 +42,8 @@ class Renderer {
   // takes an image of 32-bit pixels, antialiasing, plain source-over
   // painting and no clip but a rectangle.
   bool prepareDirect(QPainter& painter);
+  // Fills `outline` with a gradient straight into the image; false when the
+  // fill cannot be drawn so (no stops, a degenerate matrix).
   bool drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
                     const ColorTransform& colors, bool plain);
   // The outline with its curves replaced by straight segments fine enough
