@@ -55,7 +55,7 @@ void Renderer::draw(QPainter& painter, const std::vector<DisplayObject>& list, c
   // Shapes wholly outside the device are skipped; the window is at least
   // as large as the drawn area, so nothing visible is.
   deviceArea_ = QRectF(painter.window());
-  painter.resetTransform();
+  painter.setWorldTransform(QTransform());  // keeps a window or viewport the caller set
   deviceBase_ = painter.deviceTransform();
   directReady_ = prepareDirect(painter);
   masksInForce_ = 0;
@@ -75,10 +75,14 @@ bool Renderer::prepareDirect(QPainter& painter) {
   if (painter.hasClipping()) {
     const QRegion region = painter.clipRegion();
     if (region.rectCount() != 1) return false;
-    // Qt rounds each side of a clip rectangle to the nearest pixel edge.
-    const QRectF area = deviceBase_.mapRect(painter.clipBoundingRect());
-    clip &= QRect(QPoint(qRound(area.left()), qRound(area.top())),
-                  QPoint(qRound(area.right()) - 1, qRound(area.bottom()) - 1));
+    // Qt rounds each side of a clip rectangle to the nearest pixel edge; a
+    // side on a half pixel could go either way, so it is left to Qt.
+    const QRectF area = painter.clipBoundingRect();
+    const QPointF from = deviceBase_.map(area.topLeft()), to = deviceBase_.map(area.bottomRight());
+    for (const double side : {from.x(), from.y(), to.x(), to.y()}) {
+      if (std::abs(side - std::floor(side) - 0.5) < 1e-6) return false;
+    }
+    clip &= QRect(QPoint(qRound(from.x()), qRound(from.y())), QPoint(qRound(to.x()) - 1, qRound(to.y()) - 1));
   }
   // The painter draws into the same pixels at once, so the two can take
   // turns; constBits() keeps the image from being copied.
@@ -153,7 +157,7 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
       const FillStyle& fill = layer.fills[i];
       if (direct && fill.kind == FillStyle::Kind::Solid && direct_.fill(outline, pixels, argb(fill.color))) continue;
       if (direct && fill.kind != FillStyle::Kind::Solid && fill.kind != FillStyle::Kind::Bitmap &&
-          drawGradient(outline, fill, pixels, colors, plain)) {
+          drawGradient(outline, fill, pixels, colors)) {
         continue;
       }
       qtPainter().fillPath(outline, plain ? layer.brushes[i] : makeBrush(fill, colors));
@@ -183,7 +187,7 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
 }
 
 bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
-                            const ColorTransform& colors, bool plain) {
+                            const ColorTransform& colors) {
   bool invertible = false;
   // The square is -16384..16384 twips in the fill's own space.
   const QTransform toSquare =
@@ -197,23 +201,19 @@ bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, 
   // As the brush has it: a focal point on the rim would leave no circles.
   paint.focal = std::clamp(fill.focalPoint, -0.98, 0.98);
   paint.toSquare = toSquare;
-  std::array<QRgb, 256> scratch;
-  paint.colors = gradientColors(fill, colors, plain, scratch);
+  paint.colors = gradientColors(fill, colors);
   return paint.colors && direct_.fill(outline, pixels, paint);
 }
 
-const std::array<QRgb, 256>* Renderer::gradientColors(const FillStyle& fill, const ColorTransform& colors, bool plain,
-                                                      std::array<QRgb, 256>& scratch) {
-  if (!plain) return swf::gradientColors(fill, colors, scratch) ? &scratch : nullptr;
-  // A movie of countless gradients starts the cache again rather than
-  // growing it without end.
-  if (gradients_.size() >= kMaxGradients && !gradients_.contains(&fill)) gradients_.clear();
-  auto [it, added] = gradients_.try_emplace(&fill);
-  if (added) {
-    auto made = std::make_unique<std::array<QRgb, 256>>();
-    if (swf::gradientColors(fill, ColorTransform{}, *made)) it->second = std::move(made);
-  }
-  return it->second.get();
+const std::array<QRgb, 256>* Renderer::gradientColors(const FillStyle& fill, const ColorTransform& colors) {
+  const GradientKey key{&fill, colors};
+  if (auto found = gradients_.find(key); found != gradients_.end()) return found->second.get();
+  // A movie of countless gradients, or one fading through a colour
+  // transform, starts the cache again rather than growing it without end.
+  if (gradients_.size() >= kMaxGradients) gradients_.clear();
+  auto made = std::make_unique<std::array<QRgb, 256>>();
+  if (!swf::gradientColors(fill, colors, *made)) made.reset();
+  return gradients_.emplace(key, std::move(made)).first->second.get();
 }
 
 const QPainterPath& Renderer::flattened(const QPainterPath& path, double scale) {

@@ -45,7 +45,7 @@ class Renderer {
   // Fills `outline` with a gradient straight into the image; false when the
   // fill cannot be drawn so (no stops, a degenerate matrix).
   bool drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
-                    const ColorTransform& colors, bool plain);
+                    const ColorTransform& colors);
   // The outline with its curves replaced by straight segments fine enough
   // for drawing at `scale` device pixels per twip.
   const QPainterPath& flattened(const QPainterPath& path, double scale);
@@ -61,13 +61,27 @@ class Renderer {
     }
   };
 
-  // The colours of a gradient fill, made once for fills drawn without a
-  // colour transform; `scratch` holds those made for one drawing.
-  const std::array<QRgb, 256>* gradientColors(const FillStyle& fill, const ColorTransform& colors, bool plain,
-                                              std::array<QRgb, 256>& scratch);
+  // The colours of a gradient fill through a colour transform, made once;
+  // null for a fill without stops.
+  const std::array<QRgb, 256>* gradientColors(const FillStyle& fill, const ColorTransform& colors);
+  struct GradientKey {
+    const FillStyle* fill;
+    ColorTransform colors;
+    bool operator==(const GradientKey&) const = default;
+  };
+  struct GradientKeyHash {
+    size_t operator()(const GradientKey& k) const {
+      size_t h = std::hash<const void*>()(k.fill);
+      for (const float f : {k.colors.mulR, k.colors.mulG, k.colors.mulB, k.colors.mulA, k.colors.addR, k.colors.addG,
+                            k.colors.addB, k.colors.addA}) {
+        h = h * 0x9E3779B97F4A7C15ull + std::hash<float>()(f);
+      }
+      return h;
+    }
+  };
 
   const MovieDefinition& movie_;
-  std::unordered_map<const FillStyle*, std::unique_ptr<std::array<QRgb, 256>>> gradients_;
+  std::unordered_map<GradientKey, std::unique_ptr<std::array<QRgb, 256>>, GradientKeyHash> gradients_;
   std::unordered_map<FlatKey, QPainterPath, FlatKeyHash> flat_;
   size_t flatElements_ = 0;
   Quality quality_ = Quality::High;

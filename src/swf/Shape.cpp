@@ -238,30 +238,30 @@ void buildLayer(ShapeLayer& layer, const std::vector<Edge>& edges) {
 
 QColor toColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
-double toLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-double fromLinear(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
-
-// Qt blends stops in the colours as stored; blending in linear light is
-// matched with extra stops between the authored ones.
-QGradientStops linearRgbStops(const std::vector<std::pair<double, Rgba>>& stops) {
-  constexpr int kSteps = 8;
-  QGradientStops out;
-  for (size_t i = 0; i + 1 < stops.size(); ++i) {
-    const auto& [p0, c0] = stops[i];
-    const auto& [p1, c1] = stops[i + 1];
-    for (int s = 0; s < kSteps; ++s) {
-      const double t = static_cast<double>(s) / kSteps;
-      auto mix = [&](uint8_t a, uint8_t b) {
-        const double v = fromLinear(toLinear(a / 255.0) * (1 - t) + toLinear(b / 255.0) * t);
-        return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-      };
-      out.push_back({p0 + (p1 - p0) * t,
-                     QColor(mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b),
-                            static_cast<int>(std::lround(c0.a * (1 - t) + c1.a * t)))});
+// The sRGB curve both ways, by table: a byte to linear light, and linear
+// light in 1/4096 steps back to a byte value (under a level off).
+const std::array<float, 256>& linearOfByte() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t;
+    for (int i = 0; i < 256; ++i) {
+      const double v = i / 255.0;
+      t[i] = static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
     }
-  }
-  out.push_back({stops.back().first, toColor(stops.back().second)});
-  return out;
+    return t;
+  }();
+  return table;
+}
+
+double fromLinear(double v) {
+  static const std::array<float, 4097> table = [] {
+    std::array<float, 4097> t;
+    for (int i = 0; i <= 4096; ++i) {
+      const double l = i / 4096.0;
+      t[i] = static_cast<float>(l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055);
+    }
+    return t;
+  }();
+  return table[std::clamp(static_cast<int>(v * 4096 + 0.5), 0, 4096)];
 }
 
 }  // namespace
@@ -295,7 +295,13 @@ QBrush makeBrush(const FillStyle& fill, const ColorTransform& cx) {
                      : fill.spread == FillStyle::Repeat ? QGradient::RepeatSpread
                                                         : QGradient::PadSpread);
   if (fill.interpolation == FillStyle::LinearRgb) {
-    gradient.setStops(linearRgbStops(stops));
+    // Qt blends stops in the colours as stored: linear light is given as
+    // the engine's own table, every entry a stop.
+    std::array<QRgb, 256> table;
+    gradientColors(fill, cx, table);
+    QGradientStops qs;
+    for (int i = 0; i < 256; ++i) qs.push_back({i / 255.0, QColor::fromRgba(qUnpremultiply(table[i]))});
+    gradient.setStops(qs);
   } else {
     QGradientStops qs;
     for (const auto& [pos, color] : stops) qs.push_back({pos, toColor(color)});
@@ -330,7 +336,7 @@ bool gradientColors(const FillStyle& fill, const ColorTransform& cx, std::array<
     auto mix = [&](uint8_t ca, uint8_t cb) {
       double v;
       if (linearLight) {
-        v = fromLinear(toLinear(ca / 255.0) * (1 - t) + toLinear(cb / 255.0) * t) * alpha;
+        v = fromLinear(linearOfByte()[ca] * (1 - t) + linearOfByte()[cb] * t) * alpha;
       } else {
         v = (ca / 255.0 * a.a / 255.0 * (1 - t) + cb / 255.0 * b.a / 255.0 * t);
       }

@@ -170,6 +170,11 @@ swf::FillStyle gradient(swf::FillStyle::Kind kind, uint8_t spread) {
   return f;
 }
 
+swf::FillStyle linearLight(swf::FillStyle f) {
+  f.interpolation = swf::FillStyle::LinearRgb;
+  return f;
+}
+
 TEST(CoverageRasterizer, PaintsGradientsAsTheirBrushes) {
   using Kind = swf::FillStyle::Kind;
   struct Case {
@@ -179,7 +184,6 @@ TEST(CoverageRasterizer, PaintsGradientsAsTheirBrushes) {
   };
   // Colours are sampled at different steps (256 against QPainter's 1024),
   // and each ring of a repeat wraps at a place a fraction of a pixel apart.
-  // (Linear light is left out: the brush only approximates it.)
   const Case cases[] = {
       {"linear, pad", gradient(Kind::Linear, swf::FillStyle::Pad), 1},
       {"linear, reflect", gradient(Kind::Linear, swf::FillStyle::Reflect), 1},
@@ -188,6 +192,7 @@ TEST(CoverageRasterizer, PaintsGradientsAsTheirBrushes) {
       {"radial, reflect", gradient(Kind::Radial, swf::FillStyle::Reflect), 1},
       {"focal, pad", gradient(Kind::FocalRadial, swf::FillStyle::Pad), 1},
       {"focal, repeat", gradient(Kind::FocalRadial, swf::FillStyle::Repeat), 3},
+      {"linear light", linearLight(gradient(Kind::Linear, swf::FillStyle::Pad)), 1},
   };
   const QPainterPath area = polygon({{5, 5}, {195, 12}, {190, 150}, {10, 155}});
   const QTransform turned = QTransform().translate(100, 80).rotate(20).translate(-100, -80);
@@ -258,14 +263,24 @@ TEST(CoverageRasterizer, RendererKeepsToThePaintersClipLikeQPainter) {
   swf::MoviePlayback playback(movie);
   swf::Renderer renderer(*movie);
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  for (const double density : {1.0, 1.5, 2.0}) {
-    SCOPED_TRACE(density);
+  struct Case {
+    double density;
+    QRectF clip;
+  };
+  // Some with sides that fall on half pixels at their density.
+  const Case cases[] = {{1, {10.3, 20.6, 130.5, 90.45}},  {1.5, {10.3, 20.6, 130.5, 90.45}},
+                        {2, {10.3, 20.6, 130.5, 90.45}},  {1.5, {10.7, 13.7, 50.3, 40.24}},
+                        {1.5, {1.4, 4.4, 79.6, 63.68}},   {1.75, {3.1, 7.7, 120.9, 80.3}},
+                        {1.25, {0.2, 0.6, 199.4, 149.2}}, {1, {12.5, 30.5, 100, 60}}};
+  for (const auto& [density, clip] : cases) {
+    SCOPED_TRACE(::testing::Message() << density << " " << clip.x() << "," << clip.y() << " " << clip.width() << "x"
+                                      << clip.height());
     auto draw = [&](QImage::Format format) {
       QImage image(QSize(200, 150) * density, format);
       image.setDevicePixelRatio(density);
       image.fill(Qt::black);
       QPainter painter(&image);
-      painter.setClipRect(QRectF(10.3, 20.6, 130.5, 90.45));
+      painter.setClipRect(clip);
       renderer.draw(painter, playback.stage().displayList(), toImage);
       painter.end();
       return image.convertToFormat(QImage::Format_RGB32);
@@ -273,7 +288,7 @@ TEST(CoverageRasterizer, RendererKeepsToThePaintersClipLikeQPainter) {
     const QImage direct = draw(QImage::Format_RGB32);
     const QImage painted = draw(QImage::Format_RGB888);  // drawn by QPainter
     EXPECT_EQ(direct, painted);
-    EXPECT_EQ(direct.pixel(direct.width() / 3, direct.height() / 3), qRgb(0xE0, 0x10, 0x10));
+    EXPECT_EQ(direct.pixel(clip.center().x() * density, clip.center().y() * density), qRgb(0xE0, 0x10, 0x10));
   }
 }
 
