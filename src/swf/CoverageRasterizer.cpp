@@ -334,21 +334,6 @@ void CoverageRasterizer::render(Paint& paint, float scale, bool evenOdd) {
       uint64_t* marks = marks_.data() + static_cast<size_t>(r) * markWords_;
       const int y = bandTop_ + r;
       auto* pixels = reinterpret_cast<uint32_t*>(bits_ + y * bytesPerLine_) + left;
-      // Edge pixels are read before they are written: ask for the next
-      // row's, where its cells were written to, while this one is painted.
-      if (r + 1 < rows) {
-        const uchar* below = reinterpret_cast<const uchar*>(pixels) + bytesPerLine_;
-        const uint64_t* belowMarks = marks + markWords_;
-        const uchar* last = nullptr;
-        for (int w = 0; w < markWords_; ++w) {
-          for (uint64_t bits = belowMarks[w]; bits; bits &= bits - 1) {
-            const int x = std::min(w * 64 + std::countr_zero(bits), width - 1);
-            const uchar* line = reinterpret_cast<const uchar*>(reinterpret_cast<uintptr_t>(below + x * 4) & ~uintptr_t{63});
-            if (line != last) __builtin_prefetch(line, 1);
-            last = line;
-          }
-        }
-      }
       float sum = 0;
       int next = 0;  // the first pixel not yet painted
       for (int w = 0; w < markWords_; ++w) {
