@@ -50,6 +50,16 @@ struct Pair {
   }
 };
 
+// One frame as the player draws it: the background, then the list, inside
+// `clip` when one is given.
+void drawFrame(QImage& image, QColor background, swf::Renderer& renderer, const std::vector<swf::DisplayObject>& list,
+               const QTransform& toImage, const QRectF& clip = {}) {
+  image.fill(background);
+  QPainter painter(&image);
+  if (!clip.isEmpty()) painter.setClipRect(clip);
+  renderer.draw(painter, list, toImage);
+}
+
 std::shared_ptr<const swf::MovieDefinition> open(const swftest::Bytes& file) {
   auto movie = swf::Movie::load(file);
   return movie ? std::make_shared<const swf::MovieDefinition>(movie) : nullptr;
@@ -98,11 +108,7 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
   std::vector<Prebuilt> prebuilt;
   for (const swf::DisplayObject& o : list) prebuilt.push_back({o.matrix * toImage, movie->shape(o.character)});
 
-  auto ours = [&] {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderer.draw(painter, list, toImage);
-  };
+  auto ours = [&] { drawFrame(image, Qt::white, renderer, list, toImage); };
   auto baseline = [&] {
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -141,12 +147,7 @@ void BM_DrawPlayingFrame(benchmark::State& state) {
   swf::Renderer renderer(*movie);
   QImage image(550, 400, QImage::Format_RGB32);
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  auto draw = [&] {
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setClipRect(QRectF(0, 0, 550, 400));
-    renderer.draw(painter, playback.stage().displayList(), toImage);
-  };
+  auto draw = [&] { drawFrame(image, Qt::black, renderer, playback.stage().displayList(), toImage, image.rect()); };
   int frame = 0;
   for (auto _ : state) {
     playback.gotoFrame(frame++ % 240);
@@ -162,11 +163,7 @@ void BM_SeekRandomFrame(benchmark::State& state) {
   swf::Renderer renderer(*movie);
   QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  auto draw = [&] {
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    renderer.draw(painter, playback.stage().displayList(), toImage);
-  };
+  auto draw = [&] { drawFrame(image, Qt::black, renderer, playback.stage().displayList(), toImage); };
   // Without preparation the first seek to the end plays the whole movie
   // once; the player prepares while idle, in slices. Both reported on their
   // own.

@@ -264,6 +264,15 @@ double fromLinear(double v) {
   return table[std::clamp(static_cast<int>(v * 4096 + 0.5), 0, 4096)];
 }
 
+// A gradient's stops as positions 0..1 and colours through `cx`, in order
+// of position (stops of equal ratio keep theirs).
+std::vector<std::pair<double, Rgba>> sortedStops(const FillStyle& fill, const ColorTransform& cx) {
+  std::vector<std::pair<double, Rgba>> stops;
+  for (const GradientStop& s : fill.stops) stops.push_back({s.ratio / 255.0, cx.apply(s.color)});
+  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return stops;
+}
+
 }  // namespace
 
 QBrush makeBrush(const FillStyle& fill, const ColorTransform& cx) {
@@ -278,9 +287,7 @@ QBrush makeBrush(const FillStyle& fill, const ColorTransform& cx) {
       break;
   }
   if (fill.stops.empty()) return QBrush(Qt::NoBrush);
-  std::vector<std::pair<double, Rgba>> stops;
-  for (const GradientStop& s : fill.stops) stops.push_back({s.ratio / 255.0, cx.apply(s.color)});
-  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::vector<std::pair<double, Rgba>> stops = sortedStops(fill, cx);
   if (stops.size() == 1) return QBrush(toColor(stops[0].second));
 
   constexpr double kHalf = 16384;  // the gradient square is -16384..16384
@@ -318,9 +325,7 @@ bool gradientColors(const FillStyle& fill, const ColorTransform& cx, std::array<
     return false;
   }
   if (fill.stops.empty()) return false;
-  std::vector<std::pair<double, Rgba>> stops;
-  for (const GradientStop& s : fill.stops) stops.push_back({s.ratio / 255.0, cx.apply(s.color)});
-  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::vector<std::pair<double, Rgba>> stops = sortedStops(fill, cx);
   const bool linearLight = fill.interpolation == FillStyle::LinearRgb;
   size_t next = 0;  // the first stop past the sample
   for (int i = 0; i < 256; ++i) {

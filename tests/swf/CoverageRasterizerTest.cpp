@@ -19,25 +19,8 @@ namespace {
 
 using swf::CoverageRasterizer;
 
-struct Difference {
-  int worst = 0;       // largest channel difference
-  int offPixels = 0;   // pixels off by more than a few levels
-};
-
-Difference compare(const QImage& a, const QImage& b) {
-  Difference d;
-  for (int y = 0; y < a.height(); ++y) {
-    const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-    const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x) {
-      const int worst = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                  std::abs(qBlue(pa[x]) - qBlue(pb[x])), std::abs(qAlpha(pa[x]) - qAlpha(pb[x]))});
-      d.worst = std::max(d.worst, worst);
-      if (worst > 4) ++d.offPixels;
-    }
-  }
-  return d;
-}
+// Pixels off by more than a few levels count as different.
+swftest::ImageDifference compare(const QImage& a, const QImage& b) { return swftest::compareImages(a, b, 4); }
 
 QImage blank(QSize size, QImage::Format format = QImage::Format_RGB32) {
   QImage image(size, format);
@@ -115,9 +98,9 @@ TEST(CoverageRasterizer, FillsAsQPainterDoes) {
     CoverageRasterizer raster;
     raster.setTarget(ours.bits(), ours.bytesPerLine(), ours.rect());
     ASSERT_TRUE(raster.fill(c.path, c.transform, c.color));
-    const Difference d = compare(ours, expected);
-    EXPECT_LE(d.offPixels, c.size.width() * c.size.height() / 2000) << "worst " << d.worst;
-    EXPECT_LE(d.worst, 40);
+    const swftest::ImageDifference d = compare(ours, expected);
+    EXPECT_LE(d.pixelsOver, c.size.width() * c.size.height() / 2000) << "worst " << d.worstChannel;
+    EXPECT_LE(d.worstChannel, 40);
   }
 }
 
@@ -219,8 +202,8 @@ TEST(CoverageRasterizer, PaintsGradientsAsTheirBrushes) {
     CoverageRasterizer raster;
     raster.setTarget(ours.bits(), ours.bytesPerLine(), ours.rect());
     ASSERT_TRUE(raster.fill(area, turned, paint));
-    const Difference d = compare(ours, expected);
-    EXPECT_LE(d.offPixels, 200 * 160 * c.percentOff / 100) << "worst " << d.worst;
+    const swftest::ImageDifference d = compare(ours, expected);
+    EXPECT_LE(d.pixelsOver, 200 * 160 * c.percentOff / 100) << "worst " << d.worstChannel;
   }
 }
 
@@ -325,9 +308,9 @@ TEST(CoverageRasterizer, RendererFlattensSquashedCurvesFinely) {
   }
   // Flattened for the average stretch, the ends go visibly flat (worst
   // about 80, 450 pixels off).
-  const Difference d = compare(ours, expected);
-  EXPECT_LE(d.worst, 40);
-  EXPECT_LE(d.offPixels, 100);
+  const swftest::ImageDifference d = compare(ours, expected);
+  EXPECT_LE(d.worstChannel, 40);
+  EXPECT_LE(d.pixelsOver, 100);
 }
 
 // Sprites inside sprites, each stretching x and squashing y, bring an edge

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "SwfWriter.h"
@@ -11,6 +14,29 @@ namespace swftest {
 inline std::shared_ptr<const swf::MovieDefinition> definitionOf(const Bytes& file) {
   auto movie = swf::Movie::load(file);
   return movie ? std::make_shared<const swf::MovieDefinition>(movie) : nullptr;
+}
+
+// How far two pictures of the same size differ, channel by channel: the
+// largest difference, and how many pixels differ by more than `tolerance`.
+struct ImageDifference {
+  int worstChannel = 0;
+  int pixelsOver = 0;
+};
+
+inline ImageDifference compareImages(const QImage& a, const QImage& b, int tolerance) {
+  ImageDifference d;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col) {
+      const int worst = std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                                  std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+      d.worstChannel = std::max(d.worstChannel, worst);
+      if (worst > tolerance) ++d.pixelsOver;
+    }
+  }
+  return d;
 }
 
 }  // namespace swftest

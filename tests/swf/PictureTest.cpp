@@ -25,26 +25,7 @@ QString goldenPath(const std::string& name) {
 // Antialiasing may differ in the last bits between Qt builds: a pixel
 // counts as different when a channel is off by more than 24, and a picture
 // may have a few such pixels along edges.
-struct Difference {
-  int differentPixels = 0;
-  int worstChannel = 0;
-};
-
-Difference compare(const QImage& a, const QImage& b) {
-  Difference d;
-  const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) {
-      const int worst = std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                  std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
-      d.worstChannel = std::max(d.worstChannel, worst);
-      if (worst > 24) ++d.differentPixels;
-    }
-  }
-  return d;
-}
+swftest::ImageDifference compare(const QImage& a, const QImage& b) { return swftest::compareImages(a, b, 24); }
 
 }  // namespace
 
@@ -63,10 +44,10 @@ TEST(Pictures, FeatureMoviesMatchTheirStoredFrames) {
     const QImage golden(goldenPath(m.name));
     ASSERT_FALSE(golden.isNull()) << "no stored picture " << goldenPath(m.name).toStdString();
     ASSERT_EQ(golden.size(), frame.size());
-    const Difference d = compare(frame, golden);
-    EXPECT_LE(d.differentPixels, frame.width() * frame.height() / 500)
+    const swftest::ImageDifference d = compare(frame, golden);
+    EXPECT_LE(d.pixelsOver, frame.width() * frame.height() / 500)
         << "worst channel difference " << d.worstChannel << "; saved as /tmp/" << m.name << ".actual.png";
-    if (d.differentPixels > frame.width() * frame.height() / 500) frame.save(QDir::temp().filePath(QString::fromStdString(m.name) + ".actual.png"));
+    if (d.pixelsOver > frame.width() * frame.height() / 500) frame.save(QDir::temp().filePath(QString::fromStdString(m.name) + ".actual.png"));
   }
 }
 
