@@ -5,7 +5,7 @@
 
 namespace bench {
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 

@@ -8,15 +8,15 @@ namespace bench {
 
 // At least `megabytes` MB uncompressed: thousands of distinct curved shapes,
 // a few placed per frame. Written as CWS.
-swftest::Bytes bigMovie(int megabytes);
+swfwriter::Bytes bigMovie(int megabytes);
 
 // `count` gradient-filled, stroked shapes spread over a 1280 x 720 stage,
 // all placed on frame 0.
-swftest::Bytes crowdMovie(int count);
+swfwriter::Bytes crowdMovie(int count);
 
 // A 550 x 400 movie of `objects` outlined shapes that all move and turn every
 // frame, at `fps`, `frames` frames long; every 25th frame replaces a few of
 // them. `gradientPercent` of the shapes have gradient fills, the rest solid.
-swftest::Bytes animatedMovie(int objects, int frames, double fps, int gradientPercent = 100);
+swfwriter::Bytes animatedMovie(int objects, int frames, double fps, int gradientPercent = 100);
 
 }  // namespace bench

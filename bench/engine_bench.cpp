@@ -24,9 +24,8 @@
 
 #include "BenchMovies.h"
 #include "playback/PooledPaint.h"
-#include "swf/MovieDefinition.h"
-#include "swf/MoviePlayback.h"
-#include "swf/Renderer.h"
+#include "swf/Player.h"
+#include "swf/draw/Paint.h"
 
 namespace {
 
@@ -50,31 +49,25 @@ struct Pair {
   }
 };
 
-// One frame as the player draws it: the background, then the list, inside
+// One frame as the player draws it: the background, then the stage, inside
 // `clip` when one is given.
-void drawFrame(QImage& image, QColor background, swf::Renderer& renderer, const std::vector<swf::DisplayObject>& list,
-               const QTransform& toImage, const QRectF& clip = {}) {
+void drawFrame(QImage& image, QColor background, swf::Player& player, const QTransform& toImage,
+               const QRectF& clip = {}) {
   image.fill(background);
   QPainter painter(&image);
   if (!clip.isEmpty()) painter.setClipRect(clip);
-  renderer.draw(painter, list, toImage);
-}
-
-std::shared_ptr<const swf::MovieDefinition> open(const swftest::Bytes& file) {
-  auto movie = swf::Movie::load(file);
-  return movie ? std::make_shared<const swf::MovieDefinition>(movie) : nullptr;
+  player.draw(painter, toImage);
 }
 
 void BM_OpenCompressedMovie(benchmark::State& state) {
-  const swftest::Bytes file = bench::bigMovie(20);
+  const swfwriter::Bytes file = bench::bigMovie(20);
   const size_t bodySize = (file[4] | file[5] << 8 | file[6] << 16 | size_t{file[7]} << 24) - 8;
   state.SetLabel(std::to_string(bodySize >> 20) + " MB uncompressed");
   Pair p;
   for (auto _ : state) {
     const double ours = seconds([&] {
-      const auto movie = open(file);
-      swf::MoviePlayback playback(movie);
-      benchmark::DoNotOptimize(playback.frameCount());
+      const auto player = swf::Player::load(file);
+      benchmark::DoNotOptimize(player->frameCount());
     });
     p.baseline += seconds([&] {
       std::vector<uint8_t> out(bodySize);
@@ -91,24 +84,30 @@ void BM_OpenCompressedMovie(benchmark::State& state) {
 BENCHMARK(BM_OpenCompressedMovie)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 void BM_DrawCrowdedFrame(benchmark::State& state) {
-  const auto movie = open(bench::crowdMovie(2000));
-  swf::MoviePlayback playback(movie);
-  swf::Renderer renderer(*movie);
+  const auto player = swf::Player::load(bench::crowdMovie(2000));
   QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  const auto& list = playback.stage().displayList();
+  const auto& list = player->stage().displayList();
   state.SetLabel(std::to_string(list.size()) + " shapes");
 
   // The baseline's own list: each shape's paths, brushes and pens with its
   // device transform, made before timing.
   struct Prebuilt {
     QTransform toDevice;
-    const swf::Shape* shape;
+    std::vector<std::pair<const QPainterPath*, QBrush>> fills;
+    std::vector<std::pair<const QPainterPath*, QPen>> lines;
   };
   std::vector<Prebuilt> prebuilt;
-  for (const swf::DisplayObject& o : list) prebuilt.push_back({o.matrix * toImage, movie->shape(o.character)});
+  for (const swf::DisplayObject& o : list) {
+    Prebuilt p{o.matrix * toImage, {}, {}};
+    for (const swf::ShapeLayer& layer : player->definition().shape(o.character)->layers) {
+      for (size_t i = 0; i < layer.fillPaths.size(); ++i) p.fills.push_back({&layer.fillPaths[i], swf::makeBrush(layer.fills[i])});
+      for (size_t i = 0; i < layer.linePaths.size(); ++i) p.lines.push_back({&layer.linePaths[i], swf::makePen(layer.lines[i])});
+    }
+    prebuilt.push_back(std::move(p));
+  }
 
-  auto ours = [&] { drawFrame(image, Qt::white, renderer, list, toImage); };
+  auto ours = [&] { drawFrame(image, Qt::white, *player, toImage); };
   auto baseline = [&] {
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -116,10 +115,8 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const Prebuilt& p : prebuilt) {
       painter.setTransform(p.toDevice);
-      for (const swf::ShapeLayer& layer : p.shape->layers) {
-        for (size_t i = 0; i < layer.fillPaths.size(); ++i) painter.fillPath(layer.fillPaths[i], layer.brushes[i]);
-        for (size_t i = 0; i < layer.linePaths.size(); ++i) painter.strokePath(layer.linePaths[i], layer.pens[i]);
-      }
+      for (const auto& [path, brush] : p.fills) painter.fillPath(*path, brush);
+      for (const auto& [path, pen] : p.lines) painter.strokePath(*path, pen);
     }
   };
   // Both drawn as the player draws: on a pool thread, where Qt blends each
@@ -142,15 +139,13 @@ BENCHMARK(BM_DrawCrowdedFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->
 // one frame of its movie at a time, steadier than a whole player's CPU time.
 void BM_DrawPlayingFrame(benchmark::State& state) {
   const int gradientPercent = static_cast<int>(state.range(0));
-  const auto movie = open(bench::animatedMovie(300, 240, 24, gradientPercent));
-  swf::MoviePlayback playback(movie);
-  swf::Renderer renderer(*movie);
+  const auto player = swf::Player::load(bench::animatedMovie(300, 240, 24, gradientPercent));
   QImage image(550, 400, QImage::Format_RGB32);
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  auto draw = [&] { drawFrame(image, Qt::black, renderer, playback.stage().displayList(), toImage, image.rect()); };
+  auto draw = [&] { drawFrame(image, Qt::black, *player, toImage, image.rect()); };
   int frame = 0;
   for (auto _ : state) {
-    playback.gotoFrame(frame++ % 240);
+    player->gotoFrame(frame++ % 240);
     state.SetIterationTime(seconds([&] { playback::runInPaintPool(draw); }));
   }
   state.SetLabel(std::to_string(gradientPercent) + " % gradient fills");
@@ -158,32 +153,31 @@ void BM_DrawPlayingFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawPlayingFrame)->Arg(0)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 void BM_SeekRandomFrame(benchmark::State& state) {
-  const auto movie = open(bench::animatedMovie(200, 10'000, 24));
-  swf::MoviePlayback playback(movie);
-  swf::Renderer renderer(*movie);
+  const swfwriter::Bytes file = bench::animatedMovie(200, 10'000, 24);
+  const auto player = swf::Player::load(file);
   QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  auto draw = [&] { drawFrame(image, Qt::black, renderer, playback.stage().displayList(), toImage); };
+  auto draw = [&] { drawFrame(image, Qt::black, *player, toImage); };
   // Without preparation the first seek to the end plays the whole movie
   // once; the player prepares while idle, in slices. Both reported on their
   // own.
   {
-    swf::MoviePlayback cold(movie);
-    state.counters["cold_seek_to_end_ms"] = seconds([&] { cold.gotoFrame(9'999); }) * 1000;
+    const auto cold = swf::Player::load(file);
+    state.counters["cold_seek_to_end_ms"] = seconds([&] { cold->gotoFrame(9'999); }) * 1000;
   }
   double slowestSlice = 0;
   const double preparing = seconds([&] {
-    for (bool more = true; more;) slowestSlice = std::max(slowestSlice, seconds([&] { more = playback.prepareSeeking(64); }));
+    for (bool more = true; more;) slowestSlice = std::max(slowestSlice, seconds([&] { more = player->prepareSeeking(64); }));
   });
   state.counters["prepare_total_ms"] = preparing * 1000;
   state.counters["prepare_slowest_slice_ms"] = slowestSlice * 1000;
-  state.counters["prepared_seek_to_end_ms"] = seconds([&] { playback.gotoFrame(9'999); }) * 1000;
+  state.counters["prepared_seek_to_end_ms"] = seconds([&] { player->gotoFrame(9'999); }) * 1000;
   draw();
   std::mt19937 random(5);
   Pair p;
   for (auto _ : state) {
     const int frame = static_cast<int>(random() % 10'000);
-    const double t = seconds([&] { playback.gotoFrame(frame); });
+    const double t = seconds([&] { player->gotoFrame(frame); });
     p.baseline += seconds([&] { playback::runInPaintPool(draw); });  // as the player draws
     p.ours += t;
     ++p.runs;

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
   const int gradientPercent = argc > 2 ? std::clamp(atoi(argv[2]), 0, 100) : 25;
   QTemporaryDir dir;
   const QString path = dir.filePath("animated.swf");
-  const swftest::Bytes movie = bench::animatedMovie(300, 240, 24, gradientPercent);
-  swftest::writeFile(path.toStdString(), movie);
+  const swfwriter::Bytes movie = bench::animatedMovie(300, 240, 24, gradientPercent);
+  swfwriter::writeFile(path.toStdString(), movie);
 
   FlashPlayer player;
   player.resize(550, 400);

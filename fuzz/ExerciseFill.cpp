@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "swf/CoverageRasterizer.h"
+#include "swf/draw/CoverageRasterizer.h"
 
 namespace {
 

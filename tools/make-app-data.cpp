@@ -11,7 +11,7 @@
 #include "SwfWriter.h"
 #include "ui/AppIcon.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 
@@ -44,18 +44,18 @@ Bytes demoMovie() {
 
   ShapeBuilder ground;
   ground.rect(0, 330 * kTwips, kWidth, 70 * kTwips, ground.addFill(FillStyle::solid({0x2E, 0x7D, 0x32})),
-              ground.addLine(swftest::LineStyle::solid(2 * kTwips, {0x1B, 0x5E, 0x20})));
+              ground.addLine(swfwriter::LineStyle::solid(2 * kTwips, {0x1B, 0x5E, 0x20})));
   t.defineShape(3, ground, 3);
 
   ShapeBuilder ball;
   FillStyle ballFill{FillStyle::Radial, {}, {30 * kTwips / 16384.0, 30 * kTwips / 16384.0, 0, 0, -8 * kTwips, -8 * kTwips},
                      {{0, {0xFF, 0xFF, 0xFF}}, {90, {0xE5, 0x39, 0x35}}, {255, {0x8E, 0x0F, 0x12}}}};
-  ball.circle(0, 0, 26 * kTwips, ball.addFill(ballFill), ball.addLine(swftest::LineStyle::solid(1 * kTwips, {0x5A, 0x08, 0x0A})));
+  ball.circle(0, 0, 26 * kTwips, ball.addFill(ballFill), ball.addLine(swfwriter::LineStyle::solid(1 * kTwips, {0x5A, 0x08, 0x0A})));
   t.defineShape(4, ball, 3);
 
   ShapeBuilder tile;
   tile.rect(-25 * kTwips, -25 * kTwips, 50 * kTwips, 50 * kTwips, tile.addFill(FillStyle::solid({0xFF, 0xB3, 0x00, 220})),
-            tile.addLine(swftest::LineStyle::solid(3 * kTwips, {0xFF, 0xFF, 0xFF})));
+            tile.addLine(swfwriter::LineStyle::solid(3 * kTwips, {0xFF, 0xFF, 0xFF})));
   t.defineShape(5, tile, 3);
 
   constexpr int kFrames = 96;

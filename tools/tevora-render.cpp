@@ -15,10 +15,10 @@
 #include <cstring>
 #include <string>
 
-#include "swf/Decompress.h"
 #include "swf/FrameImage.h"
-#include "swf/MovieDefinition.h"
-#include "swf/MovieInfo.h"
+#include "swf/Limits.h"
+#include "swf/Player.h"
+#include "swf/read/MovieInfo.h"
 
 namespace {
 
@@ -71,21 +71,21 @@ int main(int argc, char** argv) {
 
   QFile in(QString::fromLocal8Bit(file.c_str()));
   if (!in.open(QIODevice::ReadOnly) || in.isSequential()) return error("cannot open " + file);
-  const QByteArray bytes = in.read(static_cast<qint64>(swf::kMaxMovieBytes));
+  const QByteArray bytes = in.read(static_cast<qint64>(swf::limits::kMaxMovieBytes));
+  const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                      static_cast<size_t>(bytes.size()));
   std::string why;
-  auto movie = swf::Movie::load({reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                 static_cast<size_t>(bytes.size())},
-                                &why);
-  if (!movie) return error(file + ": " + why);
-
   if (info) {
+    const auto movie = swf::Movie::load(data, &why);
+    if (!movie) return error(file + ": " + why);
     const QByteArray json = QJsonDocument(swf::movieInfo(*movie)).toJson(QJsonDocument::Compact);
     std::fwrite(json.constData(), 1, json.size(), stdout);
     std::fputc('\n', stdout);
     return 0;
   }
-  const auto definition = std::make_shared<const swf::MovieDefinition>(movie);
-  const QImage image = swf::renderFrame(definition, frame, width);
+  const auto player = swf::Player::load(data, &why);
+  if (!player) return error(file + ": " + why);
+  const QImage image = swf::renderFrame(*player, frame, width);
   if (!image.save(QString::fromLocal8Bit(out.c_str()), "PNG")) return error("cannot write " + out);
   return 0;
 }

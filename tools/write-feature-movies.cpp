@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: write-feature-movies FOLDER\n", stderr);
     return 2;
   }
-  for (const swftest::FeatureMovie& m : swftest::allFeatureMovies()) {
-    if (!swftest::writeFile(std::string(argv[1]) + "/" + m.name + ".swf", m.file)) {
+  for (const swfwriter::FeatureMovie& m : swfwriter::allFeatureMovies()) {
+    if (!swfwriter::writeFile(std::string(argv[1]) + "/" + m.name + ".swf", m.file)) {
       std::fprintf(stderr, "error: cannot write %s\n", m.name.c_str());
       return 1;
     }

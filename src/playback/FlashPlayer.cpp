@@ -14,21 +14,14 @@
 #include "playback/PlayerContextMenu.h"
 #include "playback/PooledPaint.h"
 #include "settings/ApplicationFolder.h"
-#include "swf/Decompress.h"
-#include "swf/Movie.h"
-#include "swf/MovieDefinition.h"
-#include "swf/MoviePlayback.h"
+#include "swf/Limits.h"
+#include "swf/Player.h"
 
 namespace {
 
 // A compressed movie never needs more bytes than its uncompressed cap.
-constexpr qint64 kMaxFileBytes = static_cast<qint64>(swf::kMaxMovieBytes);
+constexpr qint64 kMaxFileBytes = static_cast<qint64>(swf::limits::kMaxMovieBytes);
 constexpr int kWebTimeoutMs = 60'000;
-
-std::shared_ptr<const swf::Movie> parse(const QByteArray& bytes) {
-  return swf::Movie::load(
-      {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
-}
 
 }  // namespace
 
@@ -44,11 +37,11 @@ FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {
   connect(&prepareTimer_, &QTimer::timeout, this, [this] {
     constexpr int kFramesPerSlice = 64;
     bool more = false;
-    if (playback_) {
+    if (player_) {
       try {
-        more = playback_->prepareSeeking(kFramesPerSlice);
+        more = player_->prepareSeeking(kFramesPerSlice);
       } catch (const std::bad_alloc&) {
-        playback_->abandonSeekPreparation();  // only the preparation: the movie plays on
+        player_->abandonSeekPreparation();  // only the preparation: the movie plays on
       }
     }
     if (!more) prepareTimer_.stop();
@@ -89,10 +82,7 @@ void FlashPlayer::setMovie(const QString& address) {
 void FlashPlayer::clearMovie() {
   prepareTimer_.stop();
   frame_ = QImage();
-  renderer_.reset();
-  playback_.reset();
-  definition_.reset();
-  movie_.reset();
+  player_.reset();
   view_.resetZoom();
   syncFrameTimer();
   redraw();
@@ -104,7 +94,7 @@ void FlashPlayer::loadFile(const QString& path) {
   if (!info.isFile() || info.size() > kMaxFileBytes) return;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return;
-  install(parse(file.read(kMaxFileBytes)));
+  install(file.read(kMaxFileBytes));
 }
 
 void FlashPlayer::loadWeb(const QUrl& url) {
@@ -124,7 +114,7 @@ void FlashPlayer::onWebFinished(QNetworkReply* reply) {
   if (reply != reply_) return;  // replaced by a newer movie
   reply_ = nullptr;
   if (reply->error() != QNetworkReply::NoError) return;
-  install(parse(reply->read(kMaxFileBytes)));
+  install(reply->read(kMaxFileBytes));
 }
 
 bool FlashPlayer::survivesMemoryShortage(const std::function<void()>& work) {
@@ -139,22 +129,18 @@ bool FlashPlayer::survivesMemoryShortage(const std::function<void()>& work) {
   }
 }
 
-void FlashPlayer::install(std::shared_ptr<const swf::Movie> movie) {
-  if (!movie) return;
+void FlashPlayer::install(const QByteArray& file) {
   const bool installed = survivesMemoryShortage([&] {
-    movie_ = std::move(movie);
-    definition_ = std::make_shared<const swf::MovieDefinition>(movie_);
-    playback_ = std::make_unique<swf::MoviePlayback>(definition_);
-    playback_->setLoop(loop_);
-    renderer_ = std::make_unique<swf::Renderer>(*definition_);
-    renderer_->setQuality(quality_);
-    clock_.setFrameRate(movie_->header().frameRate());
-    if (pendingFrame_) playback_->gotoFrame(*pendingFrame_);
-    if (pendingPlaying_) *pendingPlaying_ ? playback_->play() : playback_->stop();
+    player_ = swf::Player::load({reinterpret_cast<const uint8_t*>(file.constData()), static_cast<size_t>(file.size())});
+    if (!player_) return;
+    player_->setLoop(loop_);
+    player_->setQuality(quality_);
+    if (pendingFrame_) player_->gotoFrame(*pendingFrame_);
+    if (pendingPlaying_) *pendingPlaying_ ? player_->play() : player_->stop();
   });
   pendingFrame_.reset();
   pendingPlaying_.reset();
-  if (!installed) return;
+  if (!installed || !player_) return;
   prepareTimer_.start();
   syncFrameTimer();
   redraw();
@@ -171,7 +157,7 @@ void FlashPlayer::Play() {
     pendingPlaying_ = true;
     return;
   }
-  if (playback_) playback_->play();
+  if (player_) player_->play();
   syncFrameTimer();
 }
 
@@ -180,7 +166,7 @@ void FlashPlayer::Stop() {
     pendingPlaying_ = false;
     return;
   }
-  if (playback_) playback_->stop();
+  if (player_) player_->stop();
   syncFrameTimer();
 }
 
@@ -192,35 +178,35 @@ void FlashPlayer::GotoFrame(int frame) {
     pendingPlaying_ = false;
     return;
   }
-  if (!playback_) return;
-  const int before = playback_->currentFrame();
+  if (!player_) return;
+  const int before = player_->currentFrame();
   bool changed = false;
-  if (!survivesMemoryShortage([&] { changed = playback_->gotoFrame(frame); })) return;
+  if (!survivesMemoryShortage([&] { changed = player_->gotoFrame(frame); })) return;
   if (changed) redraw();
   syncFrameTimer();
   showFrameChange(before);
 }
 
 void FlashPlayer::StepForward() {
-  if (playback_) GotoFrame(playback_->currentFrame() + 1);
+  if (player_) GotoFrame(player_->currentFrame() + 1);
 }
 
 void FlashPlayer::StepBack() {
-  if (playback_) GotoFrame(playback_->currentFrame() - 1);
+  if (player_) GotoFrame(player_->currentFrame() - 1);
 }
 
-int FlashPlayer::CurrentFrame() const { return playback_ ? playback_->currentFrame() : 0; }
-int FlashPlayer::TotalFrames() const { return playback_ ? playback_->frameCount() : 0; }
-bool FlashPlayer::IsPlaying() const { return playback_ && playback_->isPlaying(); }
+int FlashPlayer::CurrentFrame() const { return player_ ? player_->currentFrame() : 0; }
+int FlashPlayer::TotalFrames() const { return player_ ? player_->frameCount() : 0; }
+bool FlashPlayer::IsPlaying() const { return player_ && player_->isPlaying(); }
 
 void FlashPlayer::setLoop(bool loop) {
   loop_ = loop;
-  if (playback_) playback_->setLoop(loop);
+  if (player_) player_->setLoop(loop);
 }
 
 void FlashPlayer::setQuality(swf::Quality quality) {
   quality_ = quality;
-  if (renderer_) renderer_->setQuality(quality);
+  if (player_) player_->setQuality(quality);
   redraw();
 }
 
@@ -235,25 +221,24 @@ void FlashPlayer::Zoom(int percent) {
 }
 
 QTransform FlashPlayer::stageToControl() const {
-  if (!movie_) return {};
-  const swf::Rect& stage = movie_->header().stage;
-  return view_.stageToControl(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height()), QSizeF(size()));
+  if (!player_) return {};
+  return view_.stageToControl(player_->stageRect(), QSizeF(size()));
 }
 
 QColor FlashPlayer::backgroundColor() const {
-  if (!movie_) return Qt::white;
-  const swf::Rgb bg = movie_->background();
+  if (!player_) return Qt::white;
+  const swf::Rgb bg = player_->background();
   return QColor(bg.r, bg.g, bg.b);
 }
 
 void FlashPlayer::syncFrameTimer() {
   // The timer runs only while there is something to animate, so an idle or
   // halted player costs nothing.
-  const bool animate = playback_ && playback_->animating();
+  const bool animate = player_ && player_->animating();
   if (animate && !frameTimer_.isActive()) {
-    clock_.restart();
+    player_->restartClock();
     sinceLastTick_.start();
-    const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(clock_.frameInterval());
+    const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(player_->frameInterval());
     frameTimer_.start(std::max<int>(1, static_cast<int>(interval.count())));
   } else if (!animate && frameTimer_.isActive()) {
     frameTimer_.stop();
@@ -267,11 +252,11 @@ void FlashPlayer::syncFrameTimer() {
 void FlashPlayer::onFrameTimer() {
   const auto elapsed = std::chrono::nanoseconds(sinceLastTick_.nsecsElapsed());
   sinceLastTick_.restart();
-  if (!playback_) return;
-  const int before = playback_->currentFrame();
+  if (!player_) return;
+  const int before = player_->currentFrame();
   // Only a changed picture is drawn again.
   bool changed = false;
-  if (!survivesMemoryShortage([&] { changed = playback_->advance(clock_.framesDue(elapsed)); })) return;
+  if (!survivesMemoryShortage([&] { changed = player_->advance(elapsed); })) return;
   if (changed) redraw();
   showFrameChange(before);
   syncFrameTimer();  // a frame's actions may have stopped the movie
@@ -283,7 +268,7 @@ void FlashPlayer::showFrameChange(int before) {
 
 void FlashPlayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!playback_) {
+  if (!player_) {
     painter.fillRect(rect(), backgroundColor());
     return;
   }
@@ -302,16 +287,15 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
   if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_RGB32);
   frame_.setDevicePixelRatio(density);
   frameStale_ = false;
-  const swf::Rect& stage = movie_->header().stage;
   const QTransform toControl = stageToControl();
   bool drawn = true;
   playback::runInPaintPool([&] {
     frame_.fill(backgroundColor());
     QPainter framePainter(&frame_);
     // Only the stage is drawn; the rest of the control shows its colour.
-    framePainter.setClipRect(toControl.mapRect(QRectF(stage.xMin, stage.yMin, stage.width(), stage.height())));
+    framePainter.setClipRect(toControl.mapRect(player_->stageRect()));
     try {
-      renderer_->draw(framePainter, playback_->stage().displayList(), toControl);
+      player_->draw(framePainter, toControl);
     } catch (const std::bad_alloc&) {
       drawn = false;  // shapes too large to build: given up below, on this thread
     }
@@ -320,8 +304,8 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
   if (!drawn) {
     frameStale_ = true;
     // Given up once back in the event loop, unless another movie came first.
-    QTimer::singleShot(0, this, [this, failed = playback_.get()] {
-      if (playback_.get() == failed) clearMovie();
+    QTimer::singleShot(0, this, [this, failed = player_.get()] {
+      if (player_.get() == failed) clearMovie();
     });
   }
 }

@@ -11,16 +11,13 @@
 #include <optional>
 
 #include "playback/StageView.h"
-#include "swf/FrameClock.h"
-#include "swf/Renderer.h"
+#include "swf/draw/Renderer.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace swf {
-class Movie;
-class MovieDefinition;
-class MoviePlayback;
+class Player;
 }
 
 // The Flash player control: plays one movie from a file or an http address.
@@ -77,7 +74,7 @@ class FlashPlayer : public QWidget {
   // One frame on or back, halting there.
   void StepForward();
   void StepBack();
-  bool hasMovie() const { return playback_ != nullptr; }
+  bool hasMovie() const { return player_ != nullptr; }
 
  signals:
   void OnReadyStateChange(int newState);
@@ -97,7 +94,7 @@ class FlashPlayer : public QWidget {
   void loadFile(const QString& path);
   void loadWeb(const QUrl& url);
   void onWebFinished(QNetworkReply* reply);
-  void install(std::shared_ptr<const swf::Movie> movie);
+  void install(const QByteArray& file);
   // Runs engine work; false (and the player emptied) when memory ran out.
   bool survivesMemoryShortage(const std::function<void()>& work);
   void syncFrameTimer();
@@ -107,15 +104,11 @@ class FlashPlayer : public QWidget {
   bool loadingFromWeb() const { return !reply_.isNull(); }
 
   QString address_;
-  std::shared_ptr<const swf::Movie> movie_;
-  std::shared_ptr<const swf::MovieDefinition> definition_;
-  std::unique_ptr<swf::MoviePlayback> playback_;
-  std::unique_ptr<swf::Renderer> renderer_;
+  std::unique_ptr<swf::Player> player_;
   bool loop_ = true;
   QImage frame_;  // the last frame drawn, at device pixels
   bool frameStale_ = true;
   swf::Quality quality_ = swf::Quality::High;
-  swf::FrameClock clock_;
   playback::StageView view_;
   int readyState_ = kComplete;
 

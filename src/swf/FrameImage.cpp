@@ -4,37 +4,32 @@
 #include <algorithm>
 #include <cmath>
 
-#include "swf/MoviePlayback.h"
-#include "swf/Renderer.h"
+#include "swf/Limits.h"
 
 namespace swf {
-namespace {
-// Images are kept to a sane size whatever the stage or the request says.
-constexpr int kMaxSide = 8192;
-}  // namespace
 
 QTransform stageToImage(const Movie& movie, int width, QSize* imageSize) {
   const Rect& stage = movie.header().stage;
   const double stageW = std::max<double>(1, stage.width() / 20.0);
   const double stageH = std::max<double>(1, stage.height() / 20.0);
-  const int w = std::clamp(width > 0 ? width : static_cast<int>(std::lround(stageW)), 1, kMaxSide);
+  // Images are kept to a sane size whatever the stage or the request says.
+  const int w = std::clamp(width > 0 ? width : static_cast<int>(std::lround(stageW)), 1, limits::kMaxImageSide);
   const double scale = w / stageW;
-  const int h = std::clamp(static_cast<int>(std::lround(stageH * scale)), 1, kMaxSide);
+  const int h = std::clamp(static_cast<int>(std::lround(stageH * scale)), 1, limits::kMaxImageSide);
   if (imageSize) *imageSize = QSize(w, h);
   return QTransform::fromTranslate(-static_cast<double>(stage.xMin), -static_cast<double>(stage.yMin)) *
          QTransform::fromScale(scale / 20.0, scale / 20.0);
 }
 
-QImage renderFrame(const std::shared_ptr<const MovieDefinition>& movie, int frame, int width) {
+QImage renderFrame(Player& player, int frame, int width) {
   QSize size;
-  const QTransform toImage = stageToImage(movie->movie(), width, &size);
+  const QTransform toImage = stageToImage(player.movie(), width, &size);
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  const Rgb bg = movie->movie().background();
+  const Rgb bg = player.background();
   image.fill(QColor(bg.r, bg.g, bg.b));
-  MoviePlayback playback(movie);
-  playback.gotoFrame(frame);
+  player.gotoFrame(frame);
   QPainter painter(&image);
-  Renderer(*movie).draw(painter, playback.stage().displayList(), toImage);
+  player.draw(painter, toImage);
   painter.end();
   return image;
 }

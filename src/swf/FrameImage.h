@@ -3,10 +3,10 @@
 // Stills of a movie: a frame drawn into an image, as the player shows it.
 
 #include <QImage>
+#include <QSize>
 #include <QTransform>
-#include <memory>
 
-#include "swf/MovieDefinition.h"
+#include "swf/Player.h"
 
 namespace swf {
 
@@ -15,7 +15,7 @@ namespace swf {
 QTransform stageToImage(const Movie& movie, int width, QSize* imageSize = nullptr);
 
 // Frame `frame` (clamped to the movie) after playing from the start, on the
-// stage colour, `width` pixels wide.
-QImage renderFrame(const std::shared_ptr<const MovieDefinition>& movie, int frame, int width = 0);
+// stage colour, `width` pixels wide. Leaves the player halted on that frame.
+QImage renderFrame(Player& player, int frame, int width = 0);
 
 }  // namespace swf

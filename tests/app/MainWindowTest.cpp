@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, MenuTreeAndCommandToolbar) {
 }
 
 TEST_F(MainWindowTest, ControlMenuAndCtrlPDriveThePlayer) {
-  app.write(QStringLiteral("m.swf"), swftest::toQByteArray(swftest::framesMovie(50)));
+  app.write(QStringLiteral("m.swf"), swfwriter::toQByteArray(swfwriter::framesMovie(50)));
   frmMain w(app.file(QStringLiteral("m.swf")));
   w.show();
   QApplication::setActiveWindow(&w);
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, BrokenSettingsFileStartsWithDefaults) {
 }
 
 TEST_F(MainWindowTest, CommandLineIsTheMovie) {
-  app.write(QStringLiteral("My Movies/clip one.swf"), swftest::toQByteArray(swftest::framesMovie(5)));
+  app.write(QStringLiteral("My Movies/clip one.swf"), swfwriter::toQByteArray(swfwriter::framesMovie(5)));
   const QString path = app.file(QStringLiteral("My Movies/clip one.swf"));
   {
     frmMain w(path);

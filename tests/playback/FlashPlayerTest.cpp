@@ -14,7 +14,7 @@
 #include "WaitFor.h"
 #include "playback/FlashPlayer.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 

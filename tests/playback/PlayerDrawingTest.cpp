@@ -14,7 +14,7 @@
 #include "playback/FlashPlayer.h"
 #include "playback/PlayerContextMenu.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "playback/FrameScroll.h"
 #include "playback/Transport.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 

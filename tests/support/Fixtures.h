@@ -5,7 +5,7 @@
 
 #include "SwfWriter.h"
 
-namespace swftest {
+namespace swfwriter {
 
 inline QByteArray toQByteArray(const Bytes& b) {
   return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
@@ -20,4 +20,4 @@ inline Bytes framesMovie(int frames, char compression = 'F', Rgba background = {
   return writeMovie(t, {compression, 10, stage, frameRate});
 }
 
-}  // namespace swftest
+}  // namespace swfwriter

@@ -10,17 +10,15 @@
 #include <limits>
 
 #include "EngineFixtures.h"
-#include "swf/CoverageRasterizer.h"
-#include "swf/MoviePlayback.h"
-#include "swf/Renderer.h"
-#include "swf/Shape.h"
+#include "swf/draw/CoverageRasterizer.h"
+#include "swf/draw/Paint.h"
 
 namespace {
 
 using swf::CoverageRasterizer;
 
 // Pixels off by more than a few levels count as different.
-swftest::ImageDifference compare(const QImage& a, const QImage& b) { return swftest::compareImages(a, b, 4); }
+swfwriter::ImageDifference compare(const QImage& a, const QImage& b) { return swfwriter::compareImages(a, b, 4); }
 
 QImage blank(QSize size, QImage::Format format = QImage::Format_RGB32) {
   QImage image(size, format);
@@ -98,7 +96,7 @@ TEST(CoverageRasterizer, FillsAsQPainterDoes) {
     CoverageRasterizer raster;
     raster.setTarget(ours.bits(), ours.bytesPerLine(), ours.rect());
     ASSERT_TRUE(raster.fill(c.path, c.transform, c.color));
-    const swftest::ImageDifference d = compare(ours, expected);
+    const swfwriter::ImageDifference d = compare(ours, expected);
     EXPECT_LE(d.pixelsOver, c.size.width() * c.size.height() / 2000) << "worst " << d.worstChannel;
     EXPECT_LE(d.worstChannel, 40);
   }
@@ -202,7 +200,7 @@ TEST(CoverageRasterizer, PaintsGradientsAsTheirBrushes) {
     CoverageRasterizer raster;
     raster.setTarget(ours.bits(), ours.bytesPerLine(), ours.rect());
     ASSERT_TRUE(raster.fill(area, turned, paint));
-    const swftest::ImageDifference d = compare(ours, expected);
+    const swfwriter::ImageDifference d = compare(ours, expected);
     EXPECT_LE(d.pixelsOver, 200 * 160 * c.percentOff / 100) << "worst " << d.worstChannel;
   }
 }
@@ -234,17 +232,14 @@ TEST(CoverageRasterizer, GradientColoursFollowTheStopsAndTheColourTransform) {
 // otherwise; a clip rectangle on the painter, set at fractional places and
 // at any pixel density, must cut both at the same pixels.
 TEST(CoverageRasterizer, RendererKeepsToThePaintersClipLikeQPainter) {
-  using namespace swftest;
+  using namespace swfwriter;
   TagStream t;
   ShapeBuilder square;
   square.rect(-2000, -2000, 20000, 20000, square.addFill(FillStyle::solid({0xE0, 0x10, 0x10})));
   t.defineShape(1, square);
   t.place(1, 1);
   t.showFrame();
-  const auto movie = definitionOf(writeMovie(t, {'F', 10, {0, 4000, 0, 3000}, 12}));
-  ASSERT_TRUE(movie);
-  swf::MoviePlayback playback(movie);
-  swf::Renderer renderer(*movie);
+  swf::Player player(movieOf(writeMovie(t, {'F', 10, {0, 4000, 0, 3000}, 12})));
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
   struct Case {
     double density;
@@ -264,7 +259,7 @@ TEST(CoverageRasterizer, RendererKeepsToThePaintersClipLikeQPainter) {
       image.fill(Qt::black);
       QPainter painter(&image);
       painter.setClipRect(clip);
-      renderer.draw(painter, playback.stage().displayList(), toImage);
+      player.draw(painter, toImage);
       painter.end();
       return image.convertToFormat(QImage::Format_RGB32);
     };
@@ -278,26 +273,24 @@ TEST(CoverageRasterizer, RendererKeepsToThePaintersClipLikeQPainter) {
 // Curves are flattened finely enough for the direction they are stretched
 // most: a circle squashed to a thin ellipse keeps its round ends.
 TEST(CoverageRasterizer, RendererFlattensSquashedCurvesFinely) {
-  using namespace swftest;
+  using namespace swfwriter;
   TagStream t;
   ShapeBuilder circle;
   circle.circle(0, 0, 700, circle.addFill(FillStyle::solid({0xF0, 0xF0, 0xF0})));
   t.defineShape(1, circle);
   t.place(1, 1, {4, 0.25, 0, 0, 3000, 2000});  // a circle squashed to a 240 x 15 pixel ellipse
   t.showFrame();
-  const auto movie = definitionOf(writeMovie(t, {'F', 10, {0, 6000, 0, 4000}, 12}));
-  ASSERT_TRUE(movie);
-  swf::MoviePlayback playback(movie);
+  swf::Player player(movieOf(writeMovie(t, {'F', 10, {0, 6000, 0, 4000}, 12})));
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
   QImage ours = blank({300, 200});
   {
     QPainter painter(&ours);
-    swf::Renderer(*movie).draw(painter, playback.stage().displayList(), toImage);
+    player.draw(painter, toImage);
   }
   // The reference: the outline cut into pieces far finer than a pixel.
-  const QTransform toPixels = playback.stage().displayList().at(0).matrix * toImage;
+  const QTransform toPixels = player.stage().displayList().at(0).matrix * toImage;
   QPainterPath fine;
-  for (const QPolygonF& p : movie->shape(1)->layers.at(0).fillPaths.at(0).toSubpathPolygons(toPixels * 64)) {
+  for (const QPolygonF& p : player.definition().shape(1)->layers.at(0).fillPaths.at(0).toSubpathPolygons(toPixels * 64)) {
     fine.addPolygon(QTransform::fromScale(1 / 64.0, 1 / 64.0).map(p));
   }
   QImage expected = blank({300, 200});
@@ -308,7 +301,7 @@ TEST(CoverageRasterizer, RendererFlattensSquashedCurvesFinely) {
   }
   // Flattened for the average stretch, the ends go visibly flat (worst
   // about 80, 450 pixels off).
-  const swftest::ImageDifference d = compare(ours, expected);
+  const swfwriter::ImageDifference d = compare(ours, expected);
   EXPECT_LE(d.worstChannel, 40);
   EXPECT_LE(d.pixelsOver, 100);
 }
@@ -316,7 +309,7 @@ TEST(CoverageRasterizer, RendererFlattensSquashedCurvesFinely) {
 // Sprites inside sprites, each stretching x and squashing y, bring an edge
 // of a shape down to a height no float slope can span.
 TEST(CoverageRasterizer, RendererSurvivesEdgesSquashedFlat) {
-  using namespace swftest;
+  using namespace swfwriter;
   TagStream t;
   ShapeBuilder wedge;
   wedge.setFill1(wedge.addFill(FillStyle::solid({0xFF, 0, 0})));
@@ -335,13 +328,11 @@ TEST(CoverageRasterizer, RendererSurvivesEdgesSquashedFlat) {
   }
   t.place(1, inner);
   t.showFrame();
-  const auto movie = definitionOf(writeMovie(t, {'F', 10, {0, 4000, 0, 3000}, 12}));
-  ASSERT_TRUE(movie);
-  swf::MoviePlayback playback(movie);
+  swf::Player player(movieOf(writeMovie(t, {'F', 10, {0, 4000, 0, 3000}, 12})));
   QImage image = blank({200, 150});
   {
     QPainter painter(&image);
-    swf::Renderer(*movie).draw(painter, playback.stage().displayList(), QTransform::fromScale(1 / 20.0, 1 / 20.0));
+    player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
   }
   // What shows of the wedge is a sliver along the top row, if anything.
   EXPECT_EQ(image.pixel(100, 75), blank({1, 1}).pixel(0, 0));

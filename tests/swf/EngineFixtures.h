@@ -6,14 +6,18 @@
 #include <memory>
 
 #include "SwfWriter.h"
-#include "swf/MovieDefinition.h"
+#include "swf/FrameImage.h"
+#include "swf/Player.h"
 
-namespace swftest {
+namespace swfwriter {
 
-// The engine's view of a written movie; null if it does not load.
-inline std::shared_ptr<const swf::MovieDefinition> definitionOf(const Bytes& file) {
-  auto movie = swf::Movie::load(file);
-  return movie ? std::make_shared<const swf::MovieDefinition>(movie) : nullptr;
+// A written movie as the engine reads it; null if it does not load.
+inline std::shared_ptr<const swf::Movie> movieOf(const Bytes& file) { return swf::Movie::load(file); }
+
+// Frame `frame` of a written movie as the player shows it, at the stage's size.
+inline QImage stillOf(const Bytes& file, int frame) {
+  swf::Player player(movieOf(file));
+  return swf::renderFrame(player, frame);
 }
 
 // How far two pictures of the same size differ, channel by channel: the
@@ -39,4 +43,4 @@ inline ImageDifference compareImages(const QImage& a, const QImage& b, int toler
   return d;
 }
 
-}  // namespace swftest
+}  // namespace swfwriter

@@ -3,11 +3,12 @@
 #include <random>
 
 #include "Fixtures.h"
-#include "swf/ByteReader.h"
-#include "swf/Decompress.h"
-#include "swf/Movie.h"
+#include "swf/Limits.h"
+#include "swf/read/ByteReader.h"
+#include "swf/read/Decompress.h"
+#include "swf/read/Movie.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 
@@ -156,9 +157,9 @@ TEST(MovieBadInput, MillionsOfEmptyTagsAreCutOff) {
   for (int i = 0; i < 5'000'000; ++i) t.showFrame();
   const auto movie = load(writeMovie(t, {'C', 10, {0, 20, 0, 20}, 12, 65535}));
   ASSERT_TRUE(movie);
-  EXPECT_EQ(movie->tags().size(), swf::Movie::kMaxTags);
+  EXPECT_EQ(movie->tags().size(), swf::limits::kMaxTags);
   EXPECT_TRUE(movie->truncated());
-  EXPECT_EQ(static_cast<size_t>(movie->frameCount()), swf::Movie::kMaxTags);
+  EXPECT_EQ(static_cast<size_t>(movie->frameCount()), swf::limits::kMaxTags);
 }
 
 TEST(Decompress, StopsAtTheLimitAndAtDamage) {

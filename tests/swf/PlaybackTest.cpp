@@ -5,9 +5,10 @@
 #include <sstream>
 
 #include "EngineFixtures.h"
-#include "swf/MoviePlayback.h"
+#include "swf/Limits.h"
+#include "swf/read/TagCodes.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(DisplayList, PlaceModifyReplaceAndRemove) {
   t.showFrame();
   t.remove(1);
   t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  swf::Player p(movieOf(writeMovie(t)));
   const auto& list = p.stage().displayList();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].depth, 1);  // kept in depth order
@@ -127,14 +128,14 @@ TEST(DisplayList, FirstVersionPlaceAndRemove) {
   putU16(remove, 6);
   t.tag(tags::RemoveObject, remove);
   t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  swf::Player p(movieOf(writeMovie(t)));
   const auto& list = p.stage().displayList();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].depth, 6);
   EXPECT_EQ(list[0].matrix.dy(), 60);
   EXPECT_EQ(list[0].colorTransform.mulG, 0);
   EXPECT_EQ(list[0].colorTransform.mulA, 1);
-  p.advance();
+  p.advanceFrames(1);
   EXPECT_TRUE(list.empty());
 }
 
@@ -172,19 +173,19 @@ TEST(DisplayList, PlaceObject3KeepsFiltersBlendModeAndVisibility) {
 // from frame 0 to it shows: sprites at the same frames of their own, with
 // the same children.
 TEST(DisplayList, SeekingShowsWhatPlayingShows) {
-  const auto movie = definitionOf(busyMovie(600));
+  const auto movie = movieOf(busyMovie(600));
   ASSERT_TRUE(movie);
-  swf::MoviePlayback player(movie);
+  swf::Player player(movie);
   std::vector<std::string> played;
   for (int f = 0; f < 600; ++f) {
     ASSERT_EQ(player.currentFrame(), f);
     played.push_back(dump(player.stage().displayList()));
-    player.advance();
+    player.advanceFrames(1);
   }
   EXPECT_EQ(player.currentFrame(), 0);  // looped
   EXPECT_EQ(dump(player.stage().displayList()), played[0]);
 
-  swf::MoviePlayback seeker(movie);
+  swf::Player seeker(movie);
   // Half the snapshots come from preparing ahead, half from seeking.
   for (int slice = 0; slice < 5; ++slice) seeker.prepareSeeking(60);
   std::mt19937 random(3);
@@ -193,7 +194,7 @@ TEST(DisplayList, SeekingShowsWhatPlayingShows) {
     seeker.gotoFrame(frame);
     ASSERT_EQ(dump(seeker.stage().displayList()), played[frame]) << "frame " << frame;
     // The main timeline halted, its sprites play on; the next seek is exact again.
-    if (i % 10 == 0) seeker.advance(3);
+    if (i % 10 == 0) seeker.advanceFrames(3);
   }
   EXPECT_LT(seeker.stage().objectCount(), 100u);
   while (seeker.prepareSeeking(60)) {
@@ -218,10 +219,10 @@ TEST(FrameActions, StopPlayGotoAndLabelsSteerTheMainTimeline) {
     }
     t.showFrame();
   }
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  swf::Player p(movieOf(writeMovie(t)));
   std::vector<int> seen;
   for (int i = 0; i < 12; ++i) {
-    p.advance();
+    p.advanceFrames(1);
     seen.push_back(p.currentFrame());
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 3, 4, 5, 6, 3, 4}));
@@ -233,9 +234,9 @@ TEST(FrameActions, MovieThatStopsOnItsLastFrameStaysThere) {
     if (f == 3) t.doAction(actions::stop());
     t.showFrame();
   }
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  swf::Player p(movieOf(writeMovie(t)));
   EXPECT_TRUE(p.isPlaying());
-  p.advance(10);
+  p.advanceFrames(10);
   EXPECT_EQ(p.currentFrame(), 3);
   EXPECT_FALSE(p.isPlaying());
   // A stop on frame 0 holds the movie from the start.
@@ -243,7 +244,7 @@ TEST(FrameActions, MovieThatStopsOnItsLastFrameStaysThere) {
   held.doAction(actions::stop());
   held.showFrame();
   held.showFrame();
-  EXPECT_FALSE(swf::MoviePlayback(definitionOf(writeMovie(held))).isPlaying());
+  EXPECT_FALSE(swf::Player(movieOf(writeMovie(held))).isPlaying());
 }
 
 TEST(FrameActions, GotoHaltsAndNextPreviousStep) {
@@ -255,8 +256,8 @@ TEST(FrameActions, GotoHaltsAndNextPreviousStep) {
   t.showFrame();
   t.doAction(actions::previousFrame());  // frame 4: back one and halt
   t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
-  p.advance();
+  swf::Player p(movieOf(writeMovie(t)));
+  p.advanceFrames(1);
   // Frame 1 jumps to 4, whose own action steps back to 3.
   EXPECT_EQ(p.currentFrame(), 3);
   EXPECT_FALSE(p.isPlaying());
@@ -268,9 +269,9 @@ TEST(FrameActions, GotoHaltsAndNextPreviousStep) {
 TEST(FrameActions, LoopingOffHaltsOnTheLastFrame) {
   TagStream t;
   for (int f = 0; f < 3; ++f) t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  swf::Player p(movieOf(writeMovie(t)));
   p.setLoop(false);
-  p.advance(5);
+  p.advanceFrames(5);
   EXPECT_EQ(p.currentFrame(), 2);
   EXPECT_FALSE(p.isPlaying());
 }
@@ -294,11 +295,11 @@ TEST(Sprites, RunTheirOwnTimelinesAndActions) {
   t.place(2, 11);
   t.showFrame();
   t.showFrame();  // the main timeline has two frames and loops
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
+  swf::Player p(movieOf(writeMovie(t)));
   const auto& list = p.stage().displayList();
   std::vector<int> loopingFrames, stoppingFrames;
   for (int i = 0; i < 5; ++i) {
-    p.advance();
+    p.advanceFrames(1);
     loopingFrames.push_back(list[0].frame);
     stoppingFrames.push_back(list[1].frame);
   }
@@ -331,10 +332,10 @@ TEST(Sprites, PlayOnWhileTheirParentsStandOrLoop) {
     t.place(1, 11);
     t.doAction(actions::stop());  // the main timeline stands on frame 0
     for (int f = 0; f < mainFrames; ++f) t.showFrame();
-    swf::MoviePlayback p(definitionOf(writeMovie(t)));
+    swf::Player p(movieOf(writeMovie(t)));
     EXPECT_FALSE(p.isPlaying());
     EXPECT_TRUE(p.animating());
-    p.advance(5);
+    p.advanceFrames(5);
     const swf::DisplayObject& outer = p.stage().displayList().at(0);
     EXPECT_EQ(outer.frame, 1);                 // 5 steps in a 2-frame loop
     EXPECT_EQ(outer.children.at(0).frame, 5);  // the child kept playing through its parent's loops
@@ -345,8 +346,8 @@ TEST(Sprites, PlayOnWhileTheirParentsStandOrLoop) {
   t.defineSprite(10, clip(24));
   t.place(1, 10);
   for (int f = 0; f < 4; ++f) t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
-  p.advance(10);
+  swf::Player p(movieOf(writeMovie(t)));
+  p.advanceFrames(10);
   EXPECT_EQ(p.currentFrame(), 2);
   EXPECT_EQ(p.stage().displayList().at(0).frame, 10);
 }
@@ -368,8 +369,8 @@ TEST(FrameActions, JumpsBackKeepObjectsThatWereThereAlready) {
   t.showFrame();
   t.doAction(actions::gotoFrame(0));  // frame 2: back to 0 and halt
   t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
-  p.advance(2);
+  swf::Player p(movieOf(writeMovie(t)));
+  p.advanceFrames(2);
   EXPECT_EQ(p.currentFrame(), 0);
   EXPECT_FALSE(p.isPlaying());
   const auto& list = p.stage().displayList();
@@ -405,7 +406,7 @@ TEST(FrameActions, JumpsBackKnowWhenAnObjectGotItsCharacter) {
       t.doAction(back);  // frame 3: back to frame 1, playing
       t.showFrame();
     }
-    return definitionOf(writeMovie(t));
+    return movieOf(writeMovie(t));
   };
   const struct {
     const char* name;
@@ -417,8 +418,8 @@ TEST(FrameActions, JumpsBackKnowWhenAnObjectGotItsCharacter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    swf::MoviePlayback p(movie(c.jumpBack));
-    p.advance(3);
+    swf::Player p(movie(c.jumpBack));
+    p.advanceFrames(3);
     const swf::DisplayObject& o = p.stage().displayList().at(0);
     EXPECT_EQ(o.character, c.character);
     EXPECT_EQ(o.frame, c.frame);
@@ -444,10 +445,10 @@ TEST(Sprites, HostileTimelinesStayWithinTheWorkBudget) {
   t.defineSprite(12, fan2);
   t.place(1, 12);
   for (int f = 0; f < 100; ++f) t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t, {'C'})));
+  swf::Player p(movieOf(writeMovie(t, {'C'})));
   QElapsedTimer timer;
   timer.start();
-  p.advance(4);
+  p.advanceFrames(4);
   p.gotoFrame(99);
   p.gotoFrame(3);
   // Without the budget this is 400 sprites x 100,000 tags per step.
@@ -465,12 +466,12 @@ TEST(Sprites, SelfPlacingSpritesStopAtTheNestingAndObjectLimits) {
   t.defineSprite(10, self);
   t.place(1, 10);
   for (int i = 0; i < 4; ++i) t.showFrame();
-  swf::MoviePlayback p(definitionOf(writeMovie(t)));
-  EXPECT_LE(p.stage().objectCount(), swf::Stage::kMaxObjects);
+  swf::Player p(movieOf(writeMovie(t)));
+  EXPECT_LE(p.stage().objectCount(), swf::limits::kMaxObjects);
   EXPECT_GT(p.stage().objectCount(), 1000u);
-  p.advance(3);
+  p.advanceFrames(3);
   p.gotoFrame(0);
-  EXPECT_LE(p.stage().objectCount(), swf::Stage::kMaxObjects);
+  EXPECT_LE(p.stage().objectCount(), swf::limits::kMaxObjects);
 }
 
 // Timeline actions behind tellTarget belong to other timelines; after a

@@ -4,9 +4,10 @@
 #include <random>
 
 #include "SwfWriter.h"
-#include "swf/Shape.h"
+#include "swf/define/ShapeTags.h"
+#include "swf/draw/Paint.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(Shapes, StylesAreReadAsEachVersionStoresThem) {
       EXPECT_EQ(l.startCap, swf::LineStyle::NoCap);
       EXPECT_EQ(l.endCap, swf::LineStyle::SquareCap);
       EXPECT_TRUE(l.noHScale);
-      EXPECT_TRUE(layer.pens.at(0).isCosmetic());
+      EXPECT_TRUE(swf::makePen(l).isCosmetic());
     } else {
       EXPECT_EQ(l.join, swf::LineStyle::RoundJoin);
     }

@@ -2,47 +2,40 @@
 
 #include <cmath>
 
-#include "swf/FrameClock.h"
-#include "swf/Timeline.h"
+#include "EngineFixtures.h"
+#include "Fixtures.h"
+#include "swf/Player.h"
+#include "swf/play/FrameClock.h"
 
 using namespace std::chrono_literals;
 
-TEST(Timeline, PlaysFromFrameZeroAndLoops) {
-  swf::Timeline t;
-  t.reset(3);
-  EXPECT_TRUE(t.isPlaying());
-  EXPECT_EQ(t.currentFrame(), 0);
-  t.advance();
-  t.advance();
-  EXPECT_EQ(t.currentFrame(), 2);
-  EXPECT_TRUE(t.advance());
-  EXPECT_EQ(t.currentFrame(), 0);
+// The main timeline has one playhead, in the stage; the player reads and
+// moves it there.
+TEST(MainTimeline, PlaysFromFrameZeroAndLoops) {
+  swf::Player p(swfwriter::movieOf(swfwriter::framesMovie(3)));
+  EXPECT_TRUE(p.isPlaying());
+  EXPECT_EQ(p.currentFrame(), 0);
+  p.advanceFrames(2);
+  EXPECT_EQ(p.currentFrame(), 2);
+  EXPECT_EQ(p.stage().root().frame, 2);
+  p.advanceFrames(1);
+  EXPECT_EQ(p.currentFrame(), 0);
 }
 
-TEST(Timeline, RequestsOutsideTheMovieSettleOnTheNearestEnd) {
-  swf::Timeline t;
-  t.reset(10);
-  t.gotoFrame(-20);
-  EXPECT_EQ(t.currentFrame(), 0);
-  EXPECT_FALSE(t.isPlaying());
-  t.gotoFrame(10);
-  EXPECT_EQ(t.currentFrame(), 9);
-  t.gotoFrame(4);
-  EXPECT_EQ(t.currentFrame(), 4);
-  EXPECT_FALSE(t.advance());  // halted
-  t.play();
-  EXPECT_TRUE(t.advance());
-  EXPECT_EQ(t.currentFrame(), 5);
-}
-
-TEST(Timeline, EmptyTimelineNeverRuns) {
-  swf::Timeline t;
-  t.clear();
-  t.play();
-  t.gotoFrame(5);
-  EXPECT_FALSE(t.isPlaying());
-  EXPECT_EQ(t.currentFrame(), 0);
-  EXPECT_EQ(t.frameCount(), 0);
+TEST(MainTimeline, RequestsOutsideTheMovieSettleOnTheNearestEnd) {
+  swf::Player p(swfwriter::movieOf(swfwriter::framesMovie(10)));
+  p.gotoFrame(-20);
+  EXPECT_EQ(p.currentFrame(), 0);
+  EXPECT_FALSE(p.isPlaying());
+  p.gotoFrame(10);
+  EXPECT_EQ(p.currentFrame(), 9);
+  p.gotoFrame(4);
+  EXPECT_EQ(p.currentFrame(), 4);
+  p.advanceFrames(1);
+  EXPECT_EQ(p.currentFrame(), 4);  // halted
+  p.play();
+  p.advanceFrames(1);
+  EXPECT_EQ(p.currentFrame(), 5);
 }
 
 TEST(FrameClock, KeepsTheAverageRateAndLimitsCatchUp) {

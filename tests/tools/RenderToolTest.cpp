@@ -9,7 +9,7 @@
 #include "FeatureMovies.h"
 #include "Fixtures.h"
 
-using namespace swftest;
+using namespace swfwriter;
 
 namespace {
 

@@ -1,0 +1,75 @@
+#pragma once
+
+// Every cap the engine puts on what a file controls, in one place. A real
+// movie stays far inside them; a hostile one meets them and stops growing,
+// so that no file, however small, can hang the player or exhaust memory.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace swf::limits {
+
+// Reading.
+// Nothing is ever inflated beyond this, whatever a file declares.
+inline constexpr size_t kMaxMovieBytes = size_t{256} << 20;
+// More top-level tags than this is no real movie: the rest counts as not
+// arrived. Sprites share one more allowance of the same size.
+inline constexpr size_t kMaxTags = size_t{1} << 22;
+
+// Defining.
+// Labels kept per timeline and in the whole movie, and their length: a
+// label longer than this never matches.
+inline constexpr size_t kMaxLabelsPerTimeline = 65'536;
+inline constexpr size_t kMaxLabels = 262'144;
+inline constexpr size_t kMaxLabelBytes = 1'024;
+// Object names (PlaceObject) and filters kept per object.
+inline constexpr size_t kMaxNameBytes = 255;
+inline constexpr size_t kMaxFilters = 16;
+inline constexpr size_t kMaxFilterBytes = 128;
+// Timeline actions taken from one frame.
+inline constexpr size_t kMaxFrameActions = 64;
+// Edge and style-change records read from one shape, and styles in all its
+// layers; the rest of a larger shape is left out.
+inline constexpr size_t kMaxShapeRecords = 1'000'000;
+inline constexpr size_t kMaxShapeStyles = 65'536;
+// Built shapes kept at once, in bytes; past it the cache starts again.
+inline constexpr size_t kMaxBuiltShapeBytes = size_t{192} << 20;
+
+// Playing.
+// Objects on the stage at once: further places are ignored, so exponential
+// sprite nesting cannot exhaust the memory.
+inline constexpr size_t kMaxObjects = 50'000;
+// Sprites nested deeper than this are not instantiated, so a sprite that
+// places itself stops there.
+inline constexpr int kMaxNesting = 16;
+// Work (tags applied, objects advanced, labels looked up) one tick may take,
+// and one seek, which may have to play many frames.
+inline constexpr size_t kTickWork = 1'000'000;
+inline constexpr size_t kSeekWork = 5'000'000;
+// Jumps a frame's actions may chain through (a jump to a frame that jumps).
+inline constexpr int kMaxActionHops = 8;
+// Snapshots kept for seeking: how many, how far apart at least, and their
+// memory in all.
+inline constexpr int kMaxSnapshots = 128;
+inline constexpr int kMinSnapshotInterval = 8;
+inline constexpr size_t kMaxSnapshotBytes = size_t{64} << 20;
+// Work preparing snapshots may take in one slice (past one frame's), and in
+// all over its slices.
+inline constexpr size_t kPrepareSliceWork = 100'000;
+inline constexpr size_t kMaxPrepareWork = 4 * kSeekWork;
+
+// Drawing.
+// Work one frame's drawing may take: path pieces made and drawn, rows
+// filled. Past it the rest of the frame is left out.
+inline constexpr size_t kDrawWork = 24'000'000;
+// Straight pieces one curve, and one flattened path, may become.
+inline constexpr int kMaxPiecesPerCurve = 1'024;
+inline constexpr size_t kMaxPiecesPerPath = 1'000'000;
+// Flattened paths kept between frames, in bytes.
+inline constexpr size_t kMaxFlatCacheBytes = size_t{64} << 20;
+// Brushes, pens and gradient tables (a kilobyte each) kept of each kind.
+inline constexpr size_t kMaxPaints = 4'096;
+// Still images: the longest side.
+inline constexpr int kMaxImageSide = 8'192;
+
+}  // namespace swf::limits

@@ -1,0 +1,65 @@
+#include "swf/Player.h"
+
+#include <algorithm>
+#include <new>
+
+#include "swf/Limits.h"
+
+namespace swf {
+
+std::unique_ptr<Player> Player::load(std::span<const uint8_t> file, std::string* error) {
+  std::shared_ptr<const Movie> movie = Movie::load(file, error);
+  if (!movie) return nullptr;
+  try {
+    return std::make_unique<Player>(std::move(movie));
+  } catch (const std::bad_alloc&) {
+    if (error) *error = "out of memory";
+    return nullptr;
+  }
+}
+
+Player::Player(std::shared_ptr<const Movie> movie)
+    : movie_(std::move(movie)),
+      definition_(std::make_shared<const MovieDefinition>(movie_)),
+      stage_(definition_),
+      renderer_(*definition_) {
+  clock_.setFrameRate(movie_->header().frameRate());
+  stage_.beginWork(limits::kTickWork);
+  stage_.start();
+}
+
+QRectF Player::stageRect() const {
+  const Rect& r = movie_->header().stage;
+  return QRectF(r.xMin, r.yMin, static_cast<double>(r.width()), static_cast<double>(r.height()));
+}
+
+bool Player::gotoFrame(int frame) {
+  stage_.beginWork(limits::kSeekWork);
+  return stage_.gotoFrame(frame);
+}
+
+bool Player::advance(std::chrono::nanoseconds elapsed) { return advanceFrames(clock_.framesDue(elapsed)); }
+
+bool Player::advanceFrames(int frames) {
+  // One budget for everything a timer tick does, however many frames and
+  // jumps it takes.
+  stage_.beginWork(limits::kTickWork);
+  bool changed = false;
+  for (int i = 0; i < frames; ++i) changed = stage_.tick() || changed;
+  return changed;
+}
+
+void Player::draw(QPainter& painter, const QTransform& stageToDevice) {
+  renderer_.draw(painter, stage_.displayList(), stageToDevice);
+}
+
+bool Player::pointerMoved(QPointF) { return false; }
+bool Player::pointerPressed(QPointF) { return false; }
+bool Player::pointerReleased(QPointF) { return false; }
+bool Player::keyPressed(int, const QString&) { return false; }
+
+void Player::mixAudio(std::span<int16_t> interleavedStereo, int) {
+  std::fill(interleavedStereo.begin(), interleavedStereo.end(), int16_t{0});
+}
+
+}  // namespace swf

@@ -1,0 +1,123 @@
+#include "swf/define/MovieDefinition.h"
+
+#include <algorithm>
+
+#include "swf/Limits.h"
+#include "swf/define/ShapeTags.h"
+#include "swf/define/SpriteTags.h"
+#include "swf/read/ByteReader.h"
+#include "swf/read/Records.h"
+#include "swf/read/TagCodes.h"
+
+namespace swf {
+namespace {
+
+// What a built shape holds, roughly: its path elements and styles.
+size_t bytesOf(const Shape& s) {
+  size_t bytes = sizeof(Shape) + s.elementCount * 24;
+  for (const ShapeLayer& layer : s.layers) {
+    bytes += sizeof(ShapeLayer) + layer.fills.size() * (sizeof(FillStyle) + sizeof(QPainterPath)) +
+             layer.lines.size() * (sizeof(LineStyle) + sizeof(QPainterPath));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+MovieDefinition::MovieDefinition(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+  readTimeline(movie_->tags(), root_, true);
+  root_.setFrameCount(std::max(1, movie_->frameCount()));
+}
+
+void MovieDefinition::readTimeline(std::span<const TagRecord> tags, TimelineDefinition& into, bool topLevel) {
+  bool frameOpen = false;  // tags that act on the timeline since the last ShowFrame
+  for (const TagRecord& t : tags) {
+    if (t.code == tag::End) break;
+    if (t.code == tag::ShowFrame) {
+      into.endFrame();
+      frameOpen = false;
+    } else if (isDisplayTag(t.code) || t.code == tag::DoAction) {
+      into.addTag(t);
+      frameOpen = true;
+    } else if (t.code == tag::FrameLabel) {
+      ByteReader in(body(t));
+      std::string label;
+      if (labels_ < limits::kMaxLabels && readString(in, label)) {
+        ++labels_;
+        into.addLabel(label);
+      }
+    } else if (topLevel) {
+      define(t);
+    }
+  }
+  // Tags after the last ShowFrame make a frame of their own; a timeline
+  // without any ShowFrame has one frame.
+  if (frameOpen || into.frameCount() == 0) into.endFrame();
+}
+
+void MovieDefinition::define(const TagRecord& t) {
+  const std::optional<CharacterTag> kind = characterTag(t.code);
+  if (!kind) return;
+  ByteReader in(body(t));
+  uint16_t id;
+  if (!in.readU16(id) || characters_.find(id)) return;  // the first definition of an id holds
+  Character c{kind->kind, kind->version, t, -1};
+  if (c.kind == Character::Kind::Sprite) {
+    SpriteTags sprite;
+    if (!readSpriteTags(*movie_, t, limits::kMaxTags - spriteTags_, sprite)) return;
+    spriteTags_ += sprite.tags.size();
+    c.timeline = static_cast<int>(sprites_.size());
+    sprites_.emplace_back();
+    readTimeline(sprite.tags, sprites_.back(), false);
+  }
+  characters_.add(id, c);
+}
+
+const TimelineDefinition* MovieDefinition::sprite(const Character& c) const {
+  if (c.kind != Character::Kind::Sprite || c.timeline < 0 || c.timeline >= static_cast<int>(sprites_.size())) {
+    return nullptr;
+  }
+  return &sprites_[c.timeline];
+}
+
+std::optional<DisplayCommand> MovieDefinition::displayCommand(const TagRecord& t) const {
+  return decodeDisplayCommand(t.code, body(t));
+}
+
+std::vector<FrameAction> MovieDefinition::frameActions(const TimelineDefinition& timeline, int frame,
+                                                       size_t* bytesRead) const {
+  std::vector<FrameAction> out;
+  for (const TagRecord& t : timeline.frameTags(frame)) {
+    if (t.code != tag::DoAction) continue;
+    if (bytesRead) *bytesRead += t.length;
+    for (FrameAction& a : decodeFrameActions(body(t), limits::kMaxFrameActions - out.size())) {
+      out.push_back(std::move(a));
+    }
+    if (out.size() >= limits::kMaxFrameActions) break;
+  }
+  return out;
+}
+
+const Shape* MovieDefinition::shape(uint16_t id) const {
+  if (auto it = shapes_.find(id); it != shapes_.end()) return it->second.get();
+  const Character* c = character(id);
+  if (!c || c->kind != Character::Kind::Shape) return nullptr;
+  auto built = std::make_unique<Shape>();
+  size_t bytes = 0;
+  if (parseShape(body(c->tag), c->version, *built)) {
+    bytes = bytesOf(*built);
+  } else {
+    built.reset();
+  }
+  // A movie of more shapes than fit lets the ones built so far go and
+  // builds them again as they are drawn.
+  if (shapeBytes_ + bytes > limits::kMaxBuiltShapeBytes && !shapes_.empty()) {
+    shapes_.clear();
+    shapeBytes_ = 0;
+    ++shapeGeneration_;
+  }
+  shapeBytes_ += bytes;
+  return shapes_.emplace(id, std::move(built)).first->second.get();
+}
+
+}  // namespace swf

@@ -1,0 +1,69 @@
+#pragma once
+
+// What a movie defines: its character dictionary and its timelines (the
+// main one and each sprite's) as the tags of each frame. Built once when a
+// movie opens; characters are built the first time they are drawn.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "swf/define/ActionTags.h"
+#include "swf/define/Characters.h"
+#include "swf/define/DisplayTags.h"
+#include "swf/define/Shape.h"
+#include "swf/define/TimelineDefinition.h"
+#include "swf/read/Movie.h"
+
+namespace swf {
+
+class MovieDefinition {
+ public:
+  explicit MovieDefinition(std::shared_ptr<const Movie> movie);
+
+  const Movie& movie() const { return *movie_; }
+  const std::shared_ptr<const Movie>& moviePtr() const { return movie_; }
+  // The main timeline, padded to the movie's frame count.
+  const TimelineDefinition& root() const { return root_; }
+  const CharacterDictionary& characters() const { return characters_; }
+  const Character* character(uint16_t id) const { return characters_.find(id); }
+  // A sprite character's timeline; null for anything else.
+  const TimelineDefinition* sprite(const Character& c) const;
+  // The body of one of the movie's tags.
+  std::span<const uint8_t> body(const TagRecord& t) const { return movie_->data().subspan(t.offset, t.length); }
+
+  // The timeline actions of a frame, in order (at most
+  // limits::kMaxFrameActions), and how many bytes of actions were read.
+  std::vector<FrameAction> frameActions(const TimelineDefinition& timeline, int frame,
+                                        size_t* bytesRead = nullptr) const;
+  // Decodes a place or remove tag of a timeline.
+  std::optional<DisplayCommand> displayCommand(const TagRecord& t) const;
+
+  // The built shape for a shape character; null for anything else or a
+  // shape that cannot be read. Built on first use and kept, up to
+  // limits::kMaxBuiltShapeBytes in all; not for use from several threads
+  // at once.
+  const Shape* shape(uint16_t id) const;
+  // Changes whenever built shapes are let go: whoever keeps things keyed
+  // by their addresses forgets them then.
+  uint64_t shapeGeneration() const { return shapeGeneration_; }
+
+ private:
+  void readTimeline(std::span<const TagRecord> tags, TimelineDefinition& into, bool topLevel);
+  void define(const TagRecord& t);
+
+  std::shared_ptr<const Movie> movie_;
+  CharacterDictionary characters_;
+  TimelineDefinition root_;
+  std::vector<TimelineDefinition> sprites_;
+  size_t spriteTags_ = 0;  // tags indexed inside sprites, capped like the movie's
+  size_t labels_ = 0;      // labels offered in all timelines, capped
+  mutable std::unordered_map<uint16_t, std::unique_ptr<Shape>> shapes_;
+  mutable size_t shapeBytes_ = 0;
+  mutable uint64_t shapeGeneration_ = 0;
+};
+
+}  // namespace swf

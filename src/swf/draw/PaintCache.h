@@ -1,0 +1,51 @@
+#pragma once
+
+// The paint of shape styles, made once per style and colour transform and
+// kept: brushes and pens for QPainter, colour tables for the engine's own
+// filler. Keyed by the styles' addresses, so it is cleared whenever the
+// shapes they belong to may have gone.
+
+#include <QBrush>
+#include <QPen>
+#include <QtGui/qrgb.h>
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "swf/define/Shape.h"
+
+namespace swf {
+
+class PaintCache {
+ public:
+  const QBrush& brush(const FillStyle& fill, const ColorTransform& colors);
+  const QPen& pen(const LineStyle& line, const ColorTransform& colors);
+  // The colours of a gradient fill; null for a fill without stops.
+  const std::array<QRgb, 256>* gradientColors(const FillStyle& fill, const ColorTransform& colors);
+  void clear();
+
+ private:
+  template <class Style>
+  struct Key {
+    const Style* style;
+    ColorTransform colors;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    template <class Style>
+    size_t operator()(const Key<Style>& k) const {
+      size_t h = std::hash<const void*>()(k.style);
+      for (const float f : {k.colors.mulR, k.colors.mulG, k.colors.mulB, k.colors.mulA, k.colors.addR,
+                            k.colors.addG, k.colors.addB, k.colors.addA}) {
+        h = h * 0x9E3779B97F4A7C15ull + std::hash<float>()(f);
+      }
+      return h;
+    }
+  };
+
+  std::unordered_map<Key<FillStyle>, QBrush, KeyHash> brushes_;
+  std::unordered_map<Key<LineStyle>, QPen, KeyHash> pens_;
+  std::unordered_map<Key<FillStyle>, std::unique_ptr<std::array<QRgb, 256>>, KeyHash> gradients_;
+};
+
+}  // namespace swf

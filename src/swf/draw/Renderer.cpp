@@ -1,0 +1,273 @@
+#include "swf/draw/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "swf/Limits.h"
+
+namespace swf {
+namespace {
+
+// Lines up to this many device pixels wide are drawn as one-pixel lines; a
+// little over one, as matrices stored in 16.16 fixed point rarely scale by
+// exactly one.
+constexpr double kThinLine = 1.05;
+// How far past a shape's outlines its cosmetic strokes may draw, in pixels.
+constexpr double kCosmeticReach = 16;
+// Work for each path element QPainter takes, and for each piece flattened.
+constexpr size_t kElementWork = 8;
+constexpr size_t kPieceWork = 8;
+
+struct ActiveClip {
+  uint16_t untilDepth;
+  QPainterPath mask;  // logical coordinates
+};
+
+// Sets the painter's clip to every active mask, on top of what the caller
+// had; `saved` tracks the painter state pushed for it.
+void applyClips(QPainter& painter, const std::vector<ActiveClip>& clips, bool& saved) {
+  if (saved) painter.restore();
+  saved = false;
+  if (clips.empty()) return;
+  painter.save();
+  saved = true;
+  painter.resetTransform();
+  for (const ActiveClip& c : clips) painter.setClipPath(c.mask, Qt::IntersectClip);
+}
+
+}  // namespace
+
+void Renderer::draw(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& stageToDevice) {
+  // Styles and paths are kept by address: when the shapes they belong to
+  // are let go, so are they.
+  if (movie_.shapeGeneration() != shapeGeneration_) {
+    paints_.clear();
+    flattener_.clear();
+    shapeGeneration_ = movie_.shapeGeneration();
+  }
+  work_ = 0;
+  budget_ = limits::kDrawWork;
+  cut_ = false;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::Low);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ == Quality::High);
+  // Shapes wholly outside the device are skipped; the window is at least
+  // as large as the drawn area, so nothing visible is.
+  deviceArea_ = QRectF(painter.window());
+  painter.setWorldTransform(QTransform());  // keeps a window or viewport the caller set
+  deviceBase_ = painter.deviceTransform();
+  viewPixels_ = deviceBase_.mapRect(deviceArea_);
+  if (painter.hasClipping()) viewPixels_ &= deviceBase_.mapRect(painter.clipBoundingRect());
+  directReady_ = prepareDirect(painter);
+  masksInForce_ = 0;
+  drawList(painter, list, stageToDevice, ColorTransform{}, 0);
+  painter.restore();
+}
+
+bool Renderer::spend(size_t units) {
+  if (units > remaining()) {
+    cut_ = true;
+    return false;
+  }
+  work_ += units;
+  return true;
+}
+
+size_t Renderer::painterCost(const QPainterPath& path, const QTransform& pixels, double strokeWidth) const {
+  const QRectF box = pixels.mapRect(path.controlPointRect()) & viewPixels_;
+  const double area = strokeWidth > 0 ? (box.width() + box.height()) * 2 * std::max(1.0, strokeWidth)
+                                      : box.width() * box.height();
+  return static_cast<size_t>(path.elementCount()) * kElementWork + static_cast<size_t>(std::max(0.0, area));
+}
+
+const QPainterPath& Renderer::flatten(const QPainterPath& path, const QTransform& pixels, double reach) {
+  size_t made = 0;
+  const QPainterPath& out = flattener_.flatten(path, pixels, viewPixels_.adjusted(-reach, -reach, reach, reach),
+                                               remaining() / kPieceWork, made);
+  work_ += made * kPieceWork;
+  return out;
+}
+
+bool Renderer::prepareDirect(QPainter& painter) {
+  if (quality_ == Quality::Low) return false;  // drawn without antialiasing
+  QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Image) return false;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
+  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() < 1) return false;
+  if (deviceBase_.type() > QTransform::TxScale) return false;
+  QRect clip = image->rect();
+  if (painter.hasClipping()) {
+    const QRegion region = painter.clipRegion();
+    if (region.rectCount() != 1) return false;
+    // Qt rounds each side of a clip rectangle to the nearest pixel edge; a
+    // side on a half pixel could go either way, so it is left to Qt.
+    const QRectF area = painter.clipBoundingRect();
+    const QPointF from = deviceBase_.map(area.topLeft()), to = deviceBase_.map(area.bottomRight());
+    for (const double side : {from.x(), from.y(), to.x(), to.y()}) {
+      if (std::abs(side - std::floor(side) - 0.5) < 1e-6) return false;
+    }
+    clip &= QRect(QPoint(qRound(from.x()), qRound(from.y())), QPoint(qRound(to.x()) - 1, qRound(to.y()) - 1));
+  }
+  // The painter draws into the same pixels at once, so the two can take
+  // turns; constBits() keeps the image from being copied.
+  direct_.setTarget(const_cast<uchar*>(std::as_const(*image).constBits()), image->bytesPerLine(), clip);
+  return true;
+}
+
+void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& toDevice,
+                        const ColorTransform& colors, int nesting) {
+  if (nesting > limits::kMaxNesting) return;
+  std::vector<ActiveClip> clips;
+  bool clipSaved = false;
+  auto setClips = [&] {
+    masksInForce_ -= clipSaved ? 1 : 0;
+    applyClips(painter, clips, clipSaved);
+    masksInForce_ += clipSaved ? 1 : 0;
+  };
+  for (const DisplayObject& o : list) {
+    if (remaining() == 0) {
+      cut_ = true;
+      break;
+    }
+    const size_t before = clips.size();
+    std::erase_if(clips, [&](const ActiveClip& c) { return c.untilDepth < o.depth; });
+    if (clips.size() != before) setClips();
+
+    const QTransform m = o.matrix * toDevice;
+    if (o.clipDepth > 0) {
+      clips.push_back({o.clipDepth, maskOf(o, toDevice, nesting)});
+      setClips();
+      continue;
+    }
+    if (!o.visible) continue;
+    const ColorTransform cx = colors.after(o.colorTransform);
+    if (cx.hidesEverything()) continue;
+    if (o.timeline) {
+      drawList(painter, o.children, m, cx, nesting + 1);
+    } else if (const Shape* shape = movie_.shape(o.character)) {
+      drawShape(painter, *shape, m, cx);
+    }
+  }
+  if (clipSaved) {
+    painter.restore();
+    --masksInForce_;
+  }
+}
+
+void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice,
+                         const ColorTransform& colors) {
+  if (!toDevice.isInvertible()) return;
+  // Cosmetic strokes reach past the outlines by up to their pixel width.
+  const QRectF reach = toDevice.mapRect(shape.drawnBounds).adjusted(-kCosmeticReach, -kCosmeticReach, kCosmeticReach, kCosmeticReach);
+  if (!reach.intersects(deviceArea_)) return;
+  const QTransform pixels = toDevice * deviceBase_;
+  const bool direct = directReady_ && masksInForce_ == 0 && pixels.type() <= QTransform::TxShear;
+  bool painterReady = false;
+  auto qtPainter = [&]() -> QPainter& {
+    if (!painterReady) painter.setTransform(toDevice);
+    painterReady = true;
+    return painter;
+  };
+  const bool plain = colors.isIdentity();
+  auto argb = [&](Rgba c) {
+    if (!plain) c = colors.apply(c);
+    return qRgba(c.r, c.g, c.b, c.a);
+  };
+  // Device pixels per twip on average (for line widths) and at most (for
+  // how far a line reaches), and per logical pixel.
+  const double scale = std::sqrt(std::abs(pixels.determinant()));
+  const double stretch = largestStretch(pixels);
+  const double density = std::sqrt(std::abs(deviceBase_.determinant()));
+  for (const ShapeLayer& layer : shape.layers) {
+    for (size_t i = 0; i < layer.fillPaths.size(); ++i) {
+      if (layer.fillPaths[i].isEmpty()) continue;
+      const QPainterPath& outline = flatten(layer.fillPaths[i], pixels, 2);
+      const FillStyle& fill = layer.fills[i];
+      if (direct) {
+        direct_.setWorkLimit(remaining());
+        const bool drawn = fill.kind == FillStyle::Kind::Solid ? direct_.fill(outline, pixels, argb(fill.color))
+                           : fill.isGradient()                 ? drawGradient(outline, fill, pixels, colors)
+                                                               : false;
+        if (drawn) {
+          work_ += std::min(direct_.takeWork(), remaining());
+          cut_ = cut_ || direct_.leftOut();
+          continue;
+        }
+      }
+      if (!spend(painterCost(outline, pixels, 0))) continue;
+      qtPainter().fillPath(outline, paints_.brush(fill, colors));
+    }
+    for (size_t i = 0; i < layer.linePaths.size(); ++i) {
+      if (layer.linePaths[i].isEmpty()) continue;
+      const LineStyle& line = layer.lines[i];
+      const QPen& made = paints_.pen(line, colors);
+      const double deviceWidth = made.widthF() * (made.isCosmetic() ? density : scale);
+      // Strokes thinner than a pixel are drawn one pixel wide, as cosmetic
+      // lines: the same picture by QPainter's far faster thin-line stroker,
+      // whatever the transform.
+      const bool thin = !made.isCosmetic() && deviceWidth <= kThinLine;
+      QPen thinPen;
+      if (thin) {
+        thinPen = made;
+        thinPen.setCosmetic(true);
+        thinPen.setWidthF(1);
+      }
+      const QPen& pen = thin ? thinPen : made;
+      // How far the stroke reaches past its path: half its width, more at
+      // mitred corners.
+      const double strokeReach =
+          (pen.isCosmetic() ? pen.widthF() * density : made.widthF() * stretch) / 2 * std::max(1.0, line.miterLimit) + 2;
+      // Wide strokes keep their curves for QPainter's stroker unless the
+      // path reaches far past the view.
+      const QPainterPath& path = pen.isCosmetic() || !flattener_.fitsView(layer.linePaths[i], pixels, viewPixels_)
+                                     ? flatten(layer.linePaths[i], pixels, strokeReach)
+                                     : layer.linePaths[i];
+      if (!spend(painterCost(path, pixels, pen.isCosmetic() ? pen.widthF() * density : deviceWidth))) continue;
+      qtPainter().strokePath(path, pen);
+    }
+  }
+}
+
+bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
+                            const ColorTransform& colors) {
+  bool invertible = false;
+  // The square is -16384..16384 twips in the fill's own space.
+  const QTransform toSquare =
+      (fill.matrix * pixels).inverted(&invertible) * QTransform::fromScale(1 / 16384.0, 1 / 16384.0);
+  if (!invertible) return false;
+  GradientPaint paint;
+  paint.form = fill.kind == FillStyle::Kind::Linear   ? GradientPaint::Form::Linear
+               : fill.kind == FillStyle::Kind::Radial ? GradientPaint::Form::Radial
+                                                      : GradientPaint::Form::Focal;
+  paint.spread = fill.spread;
+  // As the brush has it: a focal point on the rim would leave no circles.
+  paint.focal = std::clamp(fill.focalPoint, -0.98, 0.98);
+  paint.toSquare = toSquare;
+  paint.colors = paints_.gradientColors(fill, colors);
+  return paint.colors && direct_.fill(outline, pixels, paint);
+}
+
+QPainterPath Renderer::maskOf(const DisplayObject& o, const QTransform& parentToDevice, int nesting) {
+  QPainterPath mask;
+  mask.setFillRule(Qt::WindingFill);
+  if (nesting > limits::kMaxNesting) return mask;
+  const QTransform m = o.matrix * parentToDevice;
+  if (o.timeline) {
+    for (const DisplayObject& child : o.children) {
+      if (child.clipDepth == 0) mask.addPath(maskOf(child, m, nesting + 1));
+    }
+  } else if (const Shape* shape = movie_.shape(o.character)) {
+    const QTransform pixels = m * deviceBase_;
+    for (const ShapeLayer& layer : shape->layers) {
+      for (const QPainterPath& p : layer.fillPaths) {
+        if (p.isEmpty()) continue;
+        const QPainterPath& flat = flatten(p, pixels, 2);
+        if (spend(static_cast<size_t>(flat.elementCount()) * kElementWork)) mask.addPath(m.map(flat));
+      }
+    }
+  }
+  return mask;
+}
+
+}  // namespace swf

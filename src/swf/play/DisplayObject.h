@@ -1,0 +1,41 @@
+#pragma once
+
+// One object on the stage: a shape, a sprite, or the main timeline itself,
+// which is a timeline object like any sprite, at the root.
+
+#include <QTransform>
+#include <cstdint>
+#include <vector>
+
+#include "swf/define/DisplayTags.h"
+#include "swf/define/TimelineDefinition.h"
+#include "swf/read/Records.h"
+
+namespace swf {
+
+struct DisplayObject {
+  uint16_t depth = 0;
+  uint16_t character = 0;
+  QTransform matrix;
+  ColorTransform colorTransform;
+  uint16_t ratio = 0;
+  uint16_t clipDepth = 0;  // non-zero: a mask for the depths above it up to this one
+  uint8_t blendMode = 0;
+  bool visible = true;
+  bool survivor = false;  // only while a jump back rebuilds the list
+  ObjectName name;
+  FilterList filters;
+  int64_t placedAtStep = 0;     // new objects do not advance in the step that placed them
+  int birthFrame = 0;           // the frame of the parent's timeline that placed it
+  uint16_t birthCharacter = 0;  // the character it was placed with
+  int characterFrame = 0;       // the frame that gave it its current character
+
+  // Timelines only (sprites and the main timeline): their definition, the
+  // frame on show, whether it runs, and their children by depth.
+  const TimelineDefinition* timeline = nullptr;
+  int frame = 0;
+  bool playing = true;
+  std::vector<DisplayObject> children;
+};
+
+}  // namespace swf

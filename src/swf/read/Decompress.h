@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "swf/Limits.h"
+
+namespace swf {
+
+using limits::kMaxMovieBytes;
+
+// Inflates a zlib stream into at most `limit` bytes. A truncated or damaged
+// stream gives what could be decoded before the damage; the output buffer
+// grows with what is produced, never with what a header claims.
+std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit);
+
+// Decodes the LZMA payload of a ZWS movie (5 property bytes, then the raw
+// stream) into at most `limit` bytes, with the same rules as inflateZlib.
+std::vector<uint8_t> decodeSwfLzma(std::span<const uint8_t> input, size_t limit);
+
+}  // namespace swf

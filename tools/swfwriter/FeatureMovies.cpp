@@ -1,0 +1,266 @@
+#include "FeatureMovies.h"
+
+namespace swfwriter {
+namespace {
+
+constexpr int32_t kPx = 20;  // twips per pixel
+
+Rgba rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g, b, a}; }
+
+// A gradient matrix that maps the -16384..16384 square onto a box.
+Matrix gradientBox(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return {w / 32768.0, h / 32768.0, 0, 0, x + w / 2, y + h / 2};
+}
+
+FillStyle gradient(FillStyle::Type type, Matrix m, std::vector<GradientStop> stops, uint8_t spread = 0,
+                   uint8_t interpolation = 0, double focal = 0) {
+  FillStyle f;
+  f.type = type;
+  f.gradientMatrix = m;
+  f.stops = std::move(stops);
+  f.spread = spread;
+  f.interpolation = interpolation;
+  f.focalPoint = focal;
+  return f;
+}
+
+// One straight edge with its own move, fills on its left and right.
+void edge(ShapeBuilder& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int fill0, int fill1) {
+  s.setFill0(fill0);
+  s.setFill1(fill1);
+  s.moveTo(x0, y0);
+  s.lineTo(x1, y1);
+}
+
+}  // namespace
+
+FeatureMovie edgeModelMovie() {
+  TagStream t;
+  // Tags that change nothing on the stage, known and unknown, in short and
+  // long form: the picture must be the same without them.
+  t.tag(tags::FileAttributes, {0x08, 0, 0, 0});
+  t.tag(tags::Metadata, {'<', 'x', '/', '>', 0}, true);
+  t.tag(24, {});                                  // Protect
+  t.tag(65, {0x00, 0x01, 0x0A, 0x00});            // ScriptLimits
+  t.tag(56, {1, 0, 7, 0, 'a', 0});                // ExportAssets
+  t.tag(999, Bytes(70, 0xEE));                    // unknown, long form
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+
+  // A red square (40..200) with a square hole (90..150). Outer edges run
+  // clockwise with the fill on their right, or backwards with it on their
+  // left; hole edges run clockwise with the fill on their left. Drawn in no
+  // particular order.
+  ShapeBuilder holed;
+  const int red = holed.addFill(FillStyle::solid(rgb(0xD0, 0x20, 0x20)));
+  const int32_t a = 40 * kPx, b = 200 * kPx, c = 90 * kPx, d = 150 * kPx;
+  edge(holed, c, d, c, c, red, 0);  // hole, left side, upwards
+  edge(holed, a, a, b, a, 0, red);  // outer top
+  edge(holed, a, b, b, b, red, 0);  // outer bottom, backwards
+  edge(holed, d, c, d, d, red, 0);  // hole right
+  edge(holed, b, a, b, b, 0, red);  // outer right
+  edge(holed, c, c, d, c, red, 0);  // hole top
+  edge(holed, a, a, a, b, red, 0);  // outer left, backwards
+  edge(holed, d, d, c, d, red, 0);  // hole bottom
+  t.defineShape(1, holed, 3);
+  t.place(1, 1);
+
+  // Blue and green halves sharing their middle edge.
+  ShapeBuilder halves;
+  const int blue = halves.addFill(FillStyle::solid(rgb(0x20, 0x40, 0xD0)));
+  const int green = halves.addFill(FillStyle::solid(rgb(0x20, 0xA0, 0x40)));
+  const int32_t l = 240 * kPx, m = 320 * kPx, r = 400 * kPx, top = 40 * kPx, bottom = 200 * kPx;
+  edge(halves, m, top, m, bottom, green, blue);  // shared, downwards: blue on its right (west)
+  edge(halves, l, top, m, top, 0, blue);
+  edge(halves, m, bottom, l, bottom, 0, blue);
+  edge(halves, l, bottom, l, top, 0, blue);
+  edge(halves, m, top, r, top, 0, green);
+  edge(halves, r, top, r, bottom, 0, green);
+  edge(halves, r, bottom, m, bottom, 0, green);
+  t.defineShape(2, halves, 2);
+  t.place(2, 2);
+
+  // An orange disc, then new style arrays and a purple bar over it.
+  ShapeBuilder layered;
+  layered.circle(130 * kPx, 310 * kPx, 60 * kPx, layered.addFill(FillStyle::solid(rgb(0xF0, 0x90, 0x10))));
+  layered.newStyles();
+  layered.rect(60 * kPx, 290 * kPx, 420 * kPx, 40 * kPx, layered.addFill(FillStyle::solid(rgb(0x80, 0x30, 0xA0))),
+               layered.addLine(LineStyle::solid(4 * kPx, rgb(0x20, 0x20, 0x20))));
+  t.defineShape(3, layered, 3);
+  t.place(3, 3);
+  t.showFrame();
+  return {"edge_model", writeMovie(t), 0};
+}
+
+FeatureMovie gradientMovie() {
+  TagStream t;
+  t.background(rgb(0xF0, 0xF0, 0xF0));
+  const std::vector<GradientStop> three = {{0, rgb(0xFF, 0, 0)}, {128, rgb(0xFF, 0xFF, 0)}, {255, rgb(0, 0, 0xFF)}};
+  struct Box {
+    int32_t x, y;
+  };
+  const int32_t w = 160 * kPx, h = 110 * kPx;
+  const Box boxes[] = {{20, 20}, {195, 20}, {370, 20}, {20, 150}, {195, 150}, {370, 150}, {20, 280}, {195, 280}};
+  std::vector<FillStyle> fills;
+  auto box = [&](int i) { return gradientBox(boxes[i].x * kPx, boxes[i].y * kPx, w, h); };
+  // The gradient square spans half the box for the spread modes, so the
+  // pattern repeats or reflects across the other half.
+  auto halfBox = [&](int i) { return gradientBox(boxes[i].x * kPx + w / 4, boxes[i].y * kPx, w / 2, h); };
+  fills.push_back(gradient(FillStyle::Linear, halfBox(0), three, 0));  // pad
+  fills.push_back(gradient(FillStyle::Linear, halfBox(1), three, 1));  // reflect
+  fills.push_back(gradient(FillStyle::Linear, halfBox(2), three, 2));  // repeat
+  fills.push_back(gradient(FillStyle::Radial, box(3), {{0, rgb(0xFF, 0xFF, 0xFF)}, {255, rgb(0x10, 0x60, 0x20)}}));
+  fills.push_back(gradient(FillStyle::Focal, box(4), {{0, rgb(0xFF, 0xFF, 0xFF)}, {255, rgb(0x60, 0x10, 0x80)}}, 0, 0,
+                           0.75));
+  fills.push_back(gradient(FillStyle::Linear, box(5),
+                           {{0, rgb(0xFF, 0, 0, 0xFF)}, {255, rgb(0, 0, 0xFF, 0x40)}}, 0, 1));  // linear light
+  std::vector<GradientStop> fifteen;
+  for (int i = 0; i < 15; ++i) {
+    fifteen.push_back({static_cast<uint8_t>(i * 255 / 14),
+                       i % 2 ? rgb(0x10, 0x10, 0x10) : rgb(static_cast<uint8_t>(i * 18), 0xC0, 0x40)});
+  }
+  fills.push_back(gradient(FillStyle::Linear, box(6), fifteen));
+  fills.push_back(gradient(FillStyle::Linear, gradientBox(boxes[7].x * kPx, boxes[7].y * kPx, w, h),
+                           {{0, rgb(0xFF, 0xFF, 0xFF)}, {255, rgb(0, 0, 0)}}, 0, 0));  // plain RGB, for comparison
+
+  ShapeBuilder s;
+  for (size_t i = 0; i < fills.size(); ++i) {
+    s.rect(boxes[i].x * kPx, boxes[i].y * kPx, w, h, s.addFill(fills[i]));
+  }
+  t.defineShape(1, s, 4);
+  t.place(1, 1);
+  t.showFrame();
+  return {"gradients", writeMovie(t), 0};
+}
+
+FeatureMovie linesMovie() {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xF0));
+  ShapeBuilder s;
+  auto zigzag = [&](int32_t x, int32_t y, int line) {
+    s.setLine(line);
+    s.moveTo(x, y + 60 * kPx);
+    s.lineTo(x + 40 * kPx, y);
+    s.lineTo(x + 80 * kPx, y + 60 * kPx);
+    s.lineTo(x + 120 * kPx, y);
+  };
+  const Rgba ink = rgb(0x20, 0x30, 0x80);
+  for (uint8_t join = 0; join < 3; ++join) {
+    LineStyle l = LineStyle::solid(16 * kPx, ink);
+    l.join = join;
+    l.miterLimit = 4;
+    zigzag((30 + join * 170) * kPx, 30 * kPx, s.addLine(l));
+  }
+  for (uint8_t cap = 0; cap < 3; ++cap) {
+    LineStyle l = LineStyle::solid(20 * kPx, rgb(0xA0, 0x30, 0x30));
+    l.startCap = l.endCap = cap;
+    s.setLine(s.addLine(l));
+    s.moveTo((60 + cap * 170) * kPx, 140 * kPx);
+    s.lineTo((140 + cap * 170) * kPx, 140 * kPx);
+  }
+  // A hairline, a quarter-pixel line (drawn a pixel wide) and a curve.
+  s.setLine(s.addLine(LineStyle::solid(0, rgb(0, 0, 0))));
+  s.moveTo(30 * kPx, 190 * kPx);
+  s.lineTo(520 * kPx, 190 * kPx);
+  s.setLine(s.addLine(LineStyle::solid(5, rgb(0, 0, 0))));
+  s.moveTo(30 * kPx, 205 * kPx);
+  s.lineTo(520 * kPx, 205 * kPx);
+  LineStyle gradientStroke = LineStyle::solid(24 * kPx, {});
+  gradientStroke.fill = gradient(FillStyle::Linear, gradientBox(30 * kPx, 220 * kPx, 490 * kPx, 80 * kPx),
+                                 {{0, rgb(0x00, 0x80, 0xFF)}, {255, rgb(0xFF, 0x40, 0x80)}});
+  s.setLine(s.addLine(gradientStroke));
+  s.moveTo(40 * kPx, 290 * kPx);
+  s.curveTo(275 * kPx, 200 * kPx, 510 * kPx, 290 * kPx);
+  t.defineShape(1, s, 4);
+  t.place(1, 1);
+
+  // The same small square twice, scaled up three times: a no-scale outline
+  // keeps its width, a normal one grows.
+  auto square = [&](bool noScale) {
+    ShapeBuilder q;
+    LineStyle l = LineStyle::solid(2 * kPx, rgb(0x10, 0x70, 0x10));
+    l.noHScale = l.noVScale = noScale;
+    l.join = 2;
+    q.rect(0, 0, 20 * kPx, 20 * kPx, 0, q.addLine(l));
+    return q;
+  };
+  t.defineShape(2, square(true), 4);
+  t.defineShape(3, square(false), 4);
+  t.place(2, 2, {3, 3, 0, 0, 150 * kPx, 310 * kPx});
+  t.place(3, 3, {3, 3, 0, 0, 330 * kPx, 310 * kPx});
+  t.showFrame();
+  return {"lines", writeMovie(t), 0};
+}
+
+FeatureMovie spritesMovie() {
+  TagStream t;
+  t.background(rgb(0xE8, 0xF0, 0xFF));
+  ShapeBuilder bar;
+  bar.rect(0, 0, 60 * kPx, 20 * kPx, bar.addFill(FillStyle::solid(rgb(0x20, 0x60, 0xC0))),
+           bar.addLine(LineStyle::solid(kPx, rgb(0, 0, 0))));
+  t.defineShape(1, bar, 3);
+
+  // Sprite 10: the bar steps right each of its three frames, then loops.
+  TagStream stepper;
+  stepper.place(1, 1);
+  stepper.showFrame();
+  stepper.moveTo(1, Matrix::translate(30 * kPx, 0));
+  stepper.showFrame();
+  stepper.moveTo(1, Matrix::translate(60 * kPx, 0));
+  stepper.showFrame();
+  t.defineSprite(10, stepper);
+
+  // Sprite 11: the stepper twice, once turned a quarter and tinted red.
+  TagStream pair;
+  pair.place(1, 10);
+  const Matrix turned{0, 0, 1, -1, 40 * kPx, 40 * kPx};
+  ColorTransform tint;
+  tint.mulR = tint.mulG = tint.mulB = 0;
+  tint.addR = 220;
+  tint.addG = 40;
+  tint.addB = 40;
+  pair.placeObject2(2, 10, &turned, &tint);
+  pair.showFrame();
+  t.defineSprite(11, pair);
+
+  t.place(1, 11, Matrix::translate(40 * kPx, 60 * kPx));
+  const Matrix bigger{2, 2, 0, 0, 200 * kPx, 140 * kPx};
+  ColorTransform half;
+  half.mulA = 128;
+  t.placeObject2(2, 11, &bigger, &half);
+  t.showFrame();
+  t.showFrame();
+  return {"sprites", writeMovie(t), 1};
+}
+
+FeatureMovie clipMovie() {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+  ShapeBuilder stripes;
+  const int grey = stripes.addFill(FillStyle::solid(rgb(0xC0, 0xC0, 0xC0)));
+  for (int i = 0; i < 11; ++i) stripes.rect(i * 50 * kPx, 0, 25 * kPx, 400 * kPx, grey);
+  t.defineShape(1, stripes, 3);
+  ShapeBuilder disc;
+  disc.circle(275 * kPx, 200 * kPx, 140 * kPx, disc.addFill(FillStyle::solid(rgb(0, 0, 0))));
+  t.defineShape(2, disc, 3);
+  ShapeBuilder band;
+  band.rect(0, 150 * kPx, 550 * kPx, 100 * kPx, band.addFill(FillStyle::solid(rgb(0xE0, 0x50, 0x20))));
+  t.defineShape(3, band, 3);
+  ShapeBuilder post;
+  post.rect(250 * kPx, 0, 50 * kPx, 400 * kPx, post.addFill(FillStyle::solid(rgb(0x30, 0x90, 0x30))));
+  t.defineShape(4, post, 3);
+
+  t.place(1, 1);
+  const Matrix identity;
+  t.placeObject2(2, 2, &identity, nullptr, -1, {}, 4);  // masks depths 3 and 4
+  t.place(3, 3);
+  t.place(4, 4, Matrix::translate(-100 * kPx, 0));
+  t.place(5, 4, Matrix::translate(100 * kPx, 0));  // above the mask's reach
+  t.showFrame();
+  return {"clip_layers", writeMovie(t), 0};
+}
+
+std::vector<FeatureMovie> allFeatureMovies() {
+  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie()};
+}
+
+}  // namespace swfwriter
