@@ -24,6 +24,7 @@
 
 #include "BenchMovies.h"
 #include "playback/PooledPaint.h"
+#include "swf/Limits.h"
 #include "swf/Player.h"
 #include "swf/draw/Paint.h"
 
@@ -123,6 +124,9 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
   // fill in place (see runInPaintPool).
   auto pooled = [](const std::function<void()>& job) { return [job] { playback::runInPaintPool(job); }; };
   ours();  // shapes are built on first draw
+  // How much of a frame's drawing budget this takes; none of it may be cut.
+  state.counters["budget_used"] = static_cast<double>(player->renderer().lastWork()) / swf::limits::kDrawWork;
+  state.counters["cut"] = player->renderer().lastFrameCut();
   Pair p;
   for (auto _ : state) {
     const double t = seconds(pooled(ours));
@@ -144,10 +148,13 @@ void BM_DrawPlayingFrame(benchmark::State& state) {
   const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
   auto draw = [&] { drawFrame(image, Qt::black, *player, toImage, image.rect()); };
   int frame = 0;
+  double budgetUsed = 0;
   for (auto _ : state) {
     player->gotoFrame(frame++ % 240);
     state.SetIterationTime(seconds([&] { playback::runInPaintPool(draw); }));
+    budgetUsed = std::max(budgetUsed, static_cast<double>(player->renderer().lastWork()) / swf::limits::kDrawWork);
   }
+  state.counters["budget_used"] = budgetUsed;
   state.SetLabel(std::to_string(gradientPercent) + " % gradient fills");
 }
 BENCHMARK(BM_DrawPlayingFrame)->Arg(0)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

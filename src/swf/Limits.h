@@ -60,8 +60,10 @@ inline constexpr size_t kMaxPrepareWork = 4 * kSeekWork;
 
 // Drawing.
 // Work one frame's drawing may take: path pieces made and drawn, rows
-// filled. Past it the rest of the frame is left out.
-inline constexpr size_t kDrawWork = 24'000'000;
+// crossed, pixels covered, in units of a few nanoseconds. Past it the rest of
+// the frame is left out. A frame of 2,000 large gradient-filled, outlined
+// shapes at 1280 x 720 takes about a third of it.
+inline constexpr size_t kDrawWork = 250'000'000;
 // Straight pieces one curve, and one flattened path, may become.
 inline constexpr int kMaxPiecesPerCurve = 1'024;
 inline constexpr size_t kMaxPiecesPerPath = 1'000'000;

@@ -9,12 +9,26 @@
 
 #include "ExerciseFill.h"
 #include "ExerciseMovie.h"
+#include "HostileMovies.h"
+#include "Resources.h"
+#include "swf/Limits.h"
 
 namespace {
 
+// Every file in `folder` of fuzz/regressions.
+QList<QByteArray> findings(const char* folder) {
+  const QDir dir(QStringLiteral(TEVORA_SOURCE_DIR "/fuzz/regressions/") + QString::fromUtf8(folder));
+  QList<QByteArray> all;
+  for (const QString& name : dir.entryList(QDir::Files)) {
+    QFile f(dir.filePath(name));
+    if (f.open(QIODevice::ReadOnly)) all.append(f.readAll());
+  }
+  return all;
+}
+
 // Runs `exercise` on every file in `folder` of fuzz/regressions, each
-// within two seconds: generous for a loaded machine, where the findings
-// took seconds to minutes.
+// within two seconds (in an optimised build): generous for a loaded
+// machine, where the findings took seconds to minutes.
 void replay(const char* folder, const std::function<void(const uint8_t*, size_t)>& exercise) {
   const QDir dir(QStringLiteral(TEVORA_SOURCE_DIR "/fuzz/regressions/") + QString::fromUtf8(folder));
   const QStringList files = dir.entryList(QDir::Files);
@@ -27,7 +41,7 @@ void replay(const char* folder, const std::function<void(const uint8_t*, size_t)
     QElapsedTimer timer;
     timer.start();
     exercise(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 2000 * timeScale());
   }
 }
 
@@ -36,3 +50,29 @@ void replay(const char* folder, const std::function<void(const uint8_t*, size_t)
 TEST(FuzzRegressions, EveryMovieFindingPlaysSafelyAndQuickly) { replay("", exerciseMovie); }
 
 TEST(FuzzRegressions, EveryFillFindingStaysInsideItsClip) { replay("fill", exerciseFill); }
+
+// The fuzz target goes every way a movie can make the engine work: between
+// them, the hostile movies and the findings meet every budget through it.
+TEST(FuzzTarget, ReachesEveryBudget) {
+  QList<QByteArray> inputs = findings("");
+  std::vector<swfwriter::FeatureMovie> movies = swfwriter::allHostileMovies();
+  movies.push_back(swfwriter::overdrawMovie());
+  for (swfwriter::FeatureMovie& m : swfwriter::allFeatureMovies()) movies.push_back(std::move(m));
+  for (const swfwriter::FeatureMovie& m : movies) {
+    inputs.append(QByteArray(reinterpret_cast<const char*>(m.file.data()), static_cast<qsizetype>(m.file.size())));
+  }
+  MovieExercise reached;
+  for (const QByteArray& input : inputs) {
+    const MovieExercise r = exerciseMovie(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
+    reached.tickBudgetMet = reached.tickBudgetMet || r.tickBudgetMet;
+    reached.seekBudgetMet = reached.seekBudgetMet || r.seekBudgetMet;
+    reached.frameCut = reached.frameCut || r.frameCut;
+    reached.snapshotBytes = std::max(reached.snapshotBytes, r.snapshotBytes);
+    reached.flatCacheBytes = std::max(reached.flatCacheBytes, r.flatCacheBytes);
+  }
+  EXPECT_TRUE(reached.tickBudgetMet);
+  EXPECT_TRUE(reached.seekBudgetMet);
+  EXPECT_TRUE(reached.frameCut);
+  EXPECT_GT(reached.snapshotBytes, swf::limits::kMaxSnapshotBytes / 2);
+  EXPECT_GT(reached.flatCacheBytes, 0u);
+}

@@ -426,35 +426,6 @@ TEST(FrameActions, JumpsBackKnowWhenAnObjectGotItsCharacter) {
   }
 }
 
-// Frames full of tags that change nothing, in sprites nested many times,
-// cost the player a bounded amount of work per tick.
-TEST(Sprites, HostileTimelinesStayWithinTheWorkBudget) {
-  TagStream busy;  // frame 0: nothing; frame 1: 100,000 removes of an empty depth
-  busy.showFrame();
-  for (int i = 0; i < 100'000; ++i) busy.remove(1);
-  busy.showFrame();
-  TagStream t;
-  t.defineSprite(10, busy);
-  TagStream fan;  // twenty copies of the busy sprite, nested three levels
-  for (uint16_t d = 1; d <= 20; ++d) fan.place(d, 10);
-  fan.showFrame();
-  t.defineSprite(11, fan);
-  TagStream fan2;
-  for (uint16_t d = 1; d <= 20; ++d) fan2.place(d, 11);
-  fan2.showFrame();
-  t.defineSprite(12, fan2);
-  t.place(1, 12);
-  for (int f = 0; f < 100; ++f) t.showFrame();
-  swf::Player p(movieOf(writeMovie(t, {'C'})));
-  QElapsedTimer timer;
-  timer.start();
-  p.advanceFrames(4);
-  p.gotoFrame(99);
-  p.gotoFrame(3);
-  // Without the budget this is 400 sprites x 100,000 tags per step.
-  EXPECT_LT(timer.elapsed(), 3000);
-}
-
 TEST(Sprites, SelfPlacingSpritesStopAtTheNestingAndObjectLimits) {
   TagStream t;
   TagStream self;

@@ -215,7 +215,7 @@ bool CoverageRasterizer::addPath(const QPainterPath& path, const QTransform& m) 
   return true;
 }
 
-bool CoverageRasterizer::affordable() {
+bool CoverageRasterizer::affordable(double pixelWork) {
   leftOut_ = false;
   if (edges_.empty()) return true;
   // Each band looks at every edge; each row an edge crosses is a few
@@ -223,7 +223,8 @@ bool CoverageRasterizer::affordable() {
   const double height = std::min<double>(clip_.height(), maxY_ - minY_ + 1);
   const double width = std::min<double>(clip_.width(), maxX_ - minX_ + 1);
   const double bands = 1 + std::max(0.0, height) * (width + 2) / kBandCells;
-  const double cost = static_cast<double>(edges_.size()) * bands * 2 + edgeRows_ * 4 + std::max(0.0, height * width);
+  const double cost =
+      static_cast<double>(edges_.size()) * bands * 2 + edgeRows_ * 4 + std::max(0.0, height * width) * pixelWork;
   if (cost > static_cast<double>(workLimit_ > work_ ? workLimit_ - work_ : 0)) {
     work_ += edges_.size();  // making the edges cost something too
     edges_.clear();
@@ -236,7 +237,8 @@ bool CoverageRasterizer::affordable() {
 
 bool CoverageRasterizer::fill(const QPainterPath& path, const QTransform& m, QRgb color) {
   if (!addPath(path, m)) return false;
-  if (!affordable()) return true;
+  // Opaque runs are stored whole; others are blended pixel by pixel.
+  if (!affordable(qAlpha(color) == 255 ? 1 : 4)) return true;
   SolidPaint paint{color | 0xff000000u};
   render(paint, static_cast<float>(qAlpha(color)), path.fillRule() == Qt::OddEvenFill);
   return true;
@@ -244,7 +246,7 @@ bool CoverageRasterizer::fill(const QPainterPath& path, const QTransform& m, QRg
 
 bool CoverageRasterizer::fill(const QPainterPath& path, const QTransform& m, const GradientPaint& gradient) {
   if (!gradient.colors || !addPath(path, m)) return false;
-  if (!affordable()) return true;
+  if (!affordable(6)) return true;  // a gradient works out and blends each pixel's colour
   GradientRuns paint{gradient, 0};
   render(paint, 255, path.fillRule() == Qt::OddEvenFill);
   return true;

@@ -57,8 +57,9 @@ class CoverageRasterizer {
     float x0, y0, x1, y1;
   };
   bool addPath(const QPainterPath& path, const QTransform& m);
-  // Counts the cost of rendering the edges added; false when over the limit.
-  bool affordable();
+  // Counts the cost of rendering the edges added, with `pixelWork` for each
+  // pixel covered; false when over the limit.
+  bool affordable(double pixelWork);
   void addEdge(double x0, double y0, double x1, double y1);
   // Sweeps the edges' rows, handing `paint` each run of pixels of one
   // coverage (0..255 of `scale`).

@@ -77,7 +77,8 @@ size_t Renderer::painterCost(const QPainterPath& path, const QTransform& pixels,
   const QRectF box = pixels.mapRect(path.controlPointRect()) & viewPixels_;
   const double area = strokeWidth > 0 ? (box.width() + box.height()) * 2 * std::max(1.0, strokeWidth)
                                       : box.width() * box.height();
-  return static_cast<size_t>(path.elementCount()) * kElementWork + static_cast<size_t>(std::max(0.0, area));
+  // QPainter's blending costs about twice the engine's own per pixel.
+  return static_cast<size_t>(path.elementCount()) * kElementWork + static_cast<size_t>(std::max(0.0, area) * 2);
 }
 
 const QPainterPath& Renderer::flatten(const QPainterPath& path, const QTransform& pixels, double reach) {

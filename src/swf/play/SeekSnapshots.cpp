@@ -25,12 +25,35 @@ const SeekSnapshots::Snapshot* SeekSnapshots::nearest(int n, int& frame) const {
   return slots_[slot].stored ? &slots_[slot] : nullptr;
 }
 
+bool SeekSnapshots::thin() {
+  if (slots_.size() <= 2) return false;
+  std::vector<Snapshot> kept((slots_.size() + 1) / 2);
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    if (slot % 2 == 0) {
+      kept[slot / 2] = std::move(slots_[slot]);
+    } else {
+      bytes_ -= slots_[slot].bytes;
+    }
+  }
+  slots_ = std::move(kept);
+  interval_ *= 2;
+  return true;
+}
+
+bool SeekSnapshots::makeRoom(size_t bytes) {
+  while (bytes_ + bytes > limits::kMaxSnapshotBytes) {
+    if (!thin()) return false;
+  }
+  return true;
+}
+
 void SeekSnapshots::store(int frame, const std::vector<DisplayObject>& list, size_t objects, int64_t step) {
   if (frame < 0 || frame % interval_ != 0 || frame / interval_ >= static_cast<int>(slots_.size())) return;
+  if (slots_[frame / interval_].stored) return;
+  const size_t bytes = bytesOf(list);
+  if (!makeRoom(bytes) || frame % interval_ != 0) return;
   Snapshot& s = slots_[frame / interval_];
   if (s.stored) return;
-  const size_t bytes = bytesOf(list);
-  if (bytes_ + bytes > limits::kMaxSnapshotBytes) return;
   s.list = list;
   s.stored = true;
   s.objects = objects;
@@ -40,21 +63,29 @@ void SeekSnapshots::store(int frame, const std::vector<DisplayObject>& list, siz
 }
 
 bool SeekSnapshots::takeFrom(SeekSnapshots& other) {
-  // Those this store has already, or has no room for, are dropped at once.
+  // Those this store has already, does not take at its interval, or has no
+  // room for, are dropped at once.
   bool room = true;
-  const size_t n = std::min(slots_.size(), other.slots_.size());
-  for (size_t slot = 0; slot < n; ++slot) {
+  for (size_t slot = 0; slot < other.slots_.size(); ++slot) {
     Snapshot& theirs = other.slots_[slot];
     if (!theirs.stored) continue;
-    Snapshot& ours = slots_[slot];
+    const int frame = static_cast<int>(slot) * other.interval_;
     other.bytes_ -= theirs.bytes;
-    if (!ours.stored && bytes_ + theirs.bytes <= limits::kMaxSnapshotBytes) {
-      bytes_ += theirs.bytes;
-      ours = std::move(theirs);
-    } else if (!ours.stored) {
-      room = false;
-    }
+    Snapshot taken = std::move(theirs);
     theirs = Snapshot{};
+    if (frame % interval_ != 0 || frame / interval_ >= static_cast<int>(slots_.size()) ||
+        slots_[frame / interval_].stored) {
+      continue;
+    }
+    if (!makeRoom(taken.bytes)) {
+      room = false;
+      continue;
+    }
+    if (frame % interval_ != 0) continue;  // thinned past it
+    Snapshot& ours = slots_[frame / interval_];
+    if (ours.stored) continue;
+    bytes_ += taken.bytes;
+    ours = std::move(taken);
   }
   return room;
 }

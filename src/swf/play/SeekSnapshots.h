@@ -2,7 +2,9 @@
 
 // Copies of the stage kept at every n-th frame of the main timeline, so that
 // a seek restores the nearest one at or before its frame and plays on from
-// there instead of from frame 0. Their number and their memory are capped.
+// there instead of from frame 0. Their number and their memory are capped:
+// when the next one does not fit, every other one goes and n doubles, so
+// that those kept still cover the whole movie evenly.
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +35,7 @@ class SeekSnapshots {
   // free and there is room.
   void store(int frame, const std::vector<DisplayObject>& list, size_t objects, int64_t step);
   // Moves the snapshots of `other` (a store for the same movie) over into
-  // free slots. Returns false when some did not fit.
+  // free slots. Returns false when some did not fit even so.
   bool takeFrom(SeekSnapshots& other);
   bool complete() const;
   size_t bytes() const { return bytes_; }
@@ -42,6 +44,12 @@ class SeekSnapshots {
   static size_t bytesOf(const std::vector<DisplayObject>& list);
 
  private:
+  // Makes room for `bytes` more by thinning; false when even that is not
+  // enough.
+  bool makeRoom(size_t bytes);
+  // Lets every other snapshot go and doubles the interval.
+  bool thin();
+
   int interval_ = 1;
   std::vector<Snapshot> slots_;
   size_t bytes_ = 0;

@@ -61,6 +61,8 @@ class Stage {
     budget_ = units;
   }
   size_t workDone() const { return work_; }
+  // Whether they met the budget: the stage stopped short of what was asked.
+  bool budgetMet() const { return work_ > budget_; }
 
   // Each returns true when the picture may have changed.
   // Runs frame 0's actions: the movie starts.

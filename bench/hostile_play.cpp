@@ -1,0 +1,118 @@
+// Plays one of the hostile movies as the player does and reports the
+// slowest tick, the slowest frame drawn and the peak memory, against their
+// limits (50 ms, 50 ms, 200 MB).
+//
+//   hostile_play NAME [TICKS]        NAME: label_flood, curve_flood, ...
+//   hostile_play --file MOVIE.swf [TICKS]
+//
+// One movie per process, so the peak memory is that movie's.
+
+#include <QGuiApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "HostileMovies.h"
+#include "playback/PooledPaint.h"
+#include "swf/Player.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long statusKb(const char* field) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLong();
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc < 2) {
+    std::fputs("usage: hostile_play NAME [TICKS] | --file MOVIE.swf [TICKS]\n", stderr);
+    return 2;
+  }
+  std::string name = argv[1];
+  swfwriter::Bytes file;
+  int argi = 2;
+  if (name == "--file" && argc > 2) {
+    QFile f(argv[2]);
+    if (!f.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray bytes = f.readAll();
+    file.assign(bytes.begin(), bytes.end());
+    name = argv[2];
+    argi = 3;
+  } else {
+    for (swfwriter::FeatureMovie& m : swfwriter::allHostileMovies()) {
+      if (m.name == name) file = std::move(m.file);
+    }
+  }
+  if (file.empty()) {
+    std::fprintf(stderr, "no movie %s\n", name.c_str());
+    return 2;
+  }
+  const int ticks = argc > argi ? std::max(1, std::atoi(argv[argi])) : 24;
+  const long baseKb = statusKb("VmRSS:");
+
+  auto start = Clock::now();
+  const auto player = swf::Player::load(file);
+  const double loadMs = msSince(start);
+  if (!player) return 1;
+
+  // As the player control draws: a 550 x 400 opaque image, clipped to the
+  // stage, on a pool thread.
+  QImage image(550, 400, QImage::Format_RGB32);
+  const QRectF stage = player->stageRect();
+  const QTransform toImage = QTransform::fromTranslate(-stage.x(), -stage.y()) *
+                             QTransform::fromScale(550 / std::max(1.0, stage.width()), 400 / std::max(1.0, stage.height()));
+  double slowestTick = 0, slowestDraw = 0, slowestSeek = 0;
+  bool cut = false;
+  auto draw = [&] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(image.rect());
+    player->draw(painter, toImage);
+  };
+  for (int i = 0; i < ticks; ++i) {
+    start = Clock::now();
+    player->advanceFrames(1);
+    slowestTick = std::max(slowestTick, msSince(start));
+    start = Clock::now();
+    playback::runInPaintPool(draw);
+    slowestDraw = std::max(slowestDraw, msSince(start));
+    cut = cut || player->renderer().lastFrameCut();
+  }
+  // Seeking, as the frame bar does, after the idle preparation.
+  start = Clock::now();
+  while (player->prepareSeeking(64)) {
+  }
+  const double prepareMs = msSince(start);
+  for (int frame : {player->frameCount() - 1, player->frameCount() / 2, 1}) {
+    start = Clock::now();
+    player->gotoFrame(frame);
+    slowestSeek = std::max(slowestSeek, msSince(start));
+  }
+  const long peakKb = statusKb("VmHWM:");
+  std::printf("%s: %zu bytes; load %.1f ms; slowest tick %.2f ms (ratio_to_limit %.3f); slowest frame %.2f ms "
+              "(ratio_to_limit %.3f)%s; prepare %.0f ms; slowest seek %.1f ms; snapshots %.1f MB; peak %.0f MB, "
+              "%.0f MB over start (ratio_to_limit %.3f)\n",
+              name.c_str(), file.size(), loadMs, slowestTick, slowestTick / 50, slowestDraw, slowestDraw / 50,
+              cut ? " [frames cut by the budget]" : "", prepareMs, slowestSeek, player->stage().snapshotBytes() / 1048576.0,
+              peakKb / 1024.0, (peakKb - baseKb) / 1024.0, peakKb / 1024.0 / 200);
+  return 0;
+}

@@ -1,0 +1,256 @@
+// Everything a file controls has a bound: small hostile movies must play,
+// seek and draw within a time and memory bound, and each cap holds.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "EngineFixtures.h"
+#include "HostileMovies.h"
+#include "Resources.h"
+#include "swf/Limits.h"
+#include "swf/define/ShapeTags.h"
+#include "swf/define/TimelineDefinition.h"
+#include "swf/draw/PathFlattener.h"
+
+using namespace swfwriter;
+
+namespace {
+
+constexpr size_t kMegabyte = size_t{1} << 20;
+
+// Draws the stage into a 550 x 400 image as the player control does.
+struct PlayerView {
+  QImage image{550, 400, QImage::Format_RGB32};
+  QTransform toImage;
+
+  explicit PlayerView(const swf::Player& player) {
+    const QRectF stage = player.stageRect();
+    toImage = QTransform::fromTranslate(-stage.x(), -stage.y()) *
+              QTransform::fromScale(550 / std::max(1.0, stage.width()), 400 / std::max(1.0, stage.height()));
+  }
+  void draw(swf::Player& player) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(image.rect());
+    player.draw(painter, toImage);
+  }
+};
+
+template <class F>
+double milliseconds(F&& f) {
+  QElapsedTimer timer;
+  timer.start();
+  f();
+  return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+// The hostile movies, played as the player plays them: each tick and each
+// frame drawn stays quick, and the memory stays bounded. (bench/hostile_play
+// measures the same against the tighter figures.)
+TEST(HostileMovies, PlayWithinTimeAndMemory) {
+  for (const FeatureMovie& m : allHostileMovies()) {
+    SCOPED_TRACE(m.name);
+    resetPeakResident();
+    const size_t before = residentBytes();
+    double slowestTick = 0, slowestFrame = 0, slowestSeek = 0;
+    {
+      swf::Player player(movieOf(m.file));
+      PlayerView view(player);
+      for (int i = 0; i < 8; ++i) {
+        slowestTick = std::max(slowestTick, milliseconds([&] { player.advanceFrames(1); }));
+        slowestFrame = std::max(slowestFrame, milliseconds([&] { view.draw(player); }));
+      }
+      for (int slice = 0; slice < 50 && player.prepareSeeking(64); ++slice) {
+      }
+      for (int frame : {player.frameCount() - 1, m.frame, 0}) {
+        slowestSeek = std::max(slowestSeek, milliseconds([&] { player.gotoFrame(frame); }));
+      }
+      EXPECT_LE(player.stage().snapshotBytes(), swf::limits::kMaxSnapshotBytes);
+      EXPECT_LE(player.renderer().flatCacheBytes(), swf::limits::kMaxFlatCacheBytes);
+    }
+    // Before the budgets: 2.8 s a tick for the labels, 0.8 s and 450 MB a
+    // frame for the curves.
+    EXPECT_LT(slowestTick, 250 * timeScale());
+    EXPECT_LT(slowestFrame, 250 * timeScale());
+    EXPECT_LT(slowestSeek, 1000 * timeScale());
+    if (residentMemoryIsMeaningful()) {
+      EXPECT_LT(peakResidentBytes() - before, 200 * kMegabyte);
+    }
+  }
+}
+
+// Labels are found through an index, not by reading them all; a timeline
+// keeps a bounded number of them, of a bounded length.
+TEST(Budgets, FrameLabelsAreIndexedAndCapped) {
+  swf::TimelineDefinition t;
+  for (int f = 0; f < 3; ++f) {
+    t.addLabel("Start");
+    t.addLabel(f == 1 ? "middle" : "start");  // the first of a name holds
+    t.endFrame();
+  }
+  EXPECT_EQ(t.findLabel("Start"), 0);
+  EXPECT_EQ(t.findLabel("middle"), 1);
+  EXPECT_EQ(t.findLabel("start"), 0);
+  EXPECT_EQ(t.findLabel("MIDDLE"), 1);  // then without regard to case
+  EXPECT_EQ(t.findLabel("end"), -1);
+  EXPECT_EQ(t.labelCount(), 3u);
+
+  const std::string longest(swf::limits::kMaxLabelBytes, 'x');
+  EXPECT_TRUE(t.addLabel(longest));
+  EXPECT_FALSE(t.addLabel(longest + "y"));
+  EXPECT_EQ(t.findLabel(longest), 3);
+  EXPECT_EQ(t.findLabel(longest + "y"), -1);
+
+  for (size_t i = 0; t.labelCount() < swf::limits::kMaxLabelsPerTimeline; ++i) {
+    ASSERT_TRUE(t.addLabel("label " + std::to_string(i)));
+  }
+  EXPECT_FALSE(t.addLabel("one too many"));
+  EXPECT_EQ(t.findLabel("one too many"), -1);
+  EXPECT_EQ(t.findLabel("label 0"), 3);
+  // Looking for a label costs the same however many there are: read one
+  // by one, these would be thirteen billion comparisons.
+  const double ms = milliseconds([&] {
+    for (int i = 0; i < 200'000; ++i) ASSERT_EQ(t.findLabel("Nowhere"), -1);
+  });
+  EXPECT_LT(ms, 1000 * timeScale());
+}
+
+// A shape of more records than the limit keeps that many; styles past their
+// limit end the shape.
+TEST(Budgets, ShapesKeepAtMostTheirLimitOfRecords) {
+  ShapeBuilder zigzag;
+  zigzag.setFill1(zigzag.addFill(FillStyle::solid({1, 2, 3})));
+  zigzag.moveTo(0, 0);
+  const int edges = static_cast<int>(swf::limits::kMaxShapeRecords) + 1000;
+  for (int i = 1; i <= edges; ++i) zigzag.lineTo(i, i % 2 ? 40 : 0);
+  swf::Shape shape;
+  ASSERT_TRUE(swf::parseShape(zigzag.encode(3, 1), 3, shape));
+  const int elements = shape.layers.at(0).fillPaths.at(0).elementCount();
+  EXPECT_GT(elements, static_cast<int>(swf::limits::kMaxShapeRecords) / 2);
+  EXPECT_LE(elements, static_cast<int>(swf::limits::kMaxShapeRecords) + 2);
+
+  ShapeBuilder styled;
+  for (int layer = 0; layer < 3; ++layer) {
+    if (layer > 0) styled.newStyles();
+    for (int i = 0; i < 30'000; ++i) styled.addFill(FillStyle::solid({1, 2, 3}));
+    styled.rect(0, 0, 100, 100, 1);
+  }
+  ASSERT_TRUE(swf::parseShape(styled.encode(3, 2), 3, shape));
+  EXPECT_EQ(shape.layers.size(), 3u);  // the third layer's styles are refused
+  EXPECT_TRUE(shape.layers[2].fills.empty() || shape.layers[2].fillPaths.at(0).isEmpty());
+}
+
+// A curve many times larger than the view is cut for what shows: the
+// picture is right, and takes a few pieces, not a thousand for each curve.
+TEST(Budgets, CurvesFarLargerThanTheViewAreCutForIt) {
+  TagStream t;
+  ShapeBuilder disc;
+  disc.circle(0, 0, 1000, disc.addFill(FillStyle::solid({0xE0, 0x20, 0x20})));
+  t.defineShape(1, disc);
+  // 16,000 times: a circle 1.6 million pixels across, its left edge
+  // through the middle of the stage (x 275 pixels).
+  t.place(1, 1, {16'000, 16'000, 0, 0, 5'500 + 16'000'000, 4'000});
+  t.showFrame();
+  swf::Player player(movieOf(writeMovie(t)));
+  PlayerView view(player);
+  view.draw(player);
+  const QColor red(0xE0, 0x20, 0x20);
+  for (int y : {5, 200, 395}) {
+    EXPECT_EQ(view.image.pixelColor(272, y), QColor(Qt::white)) << y;
+    EXPECT_EQ(view.image.pixelColor(278, y), red) << y;
+    EXPECT_EQ(view.image.pixelColor(545, y), red) << y;
+  }
+  EXPECT_LT(player.renderer().lastWork(), swf::limits::kDrawWork / 100);
+
+  // The flattener itself: the circle's outline at that size, for the view,
+  // against the same outline if it had to fit whole.
+  const swf::Shape* shape = player.definition().shape(1);
+  const QPainterPath& outline = shape->layers.at(0).fillPaths.at(0);
+  const QTransform pixels = player.stage().displayList().at(0).matrix * view.toImage;
+  swf::PathFlattener flattener;
+  size_t forView = 0, forAll = 0;
+  flattener.flatten(outline, pixels, QRectF(0, 0, 550, 400), SIZE_MAX, forView);
+  const QPainterPath& whole = flattener.flatten(outline, pixels, QRectF(-1e7, -1e7, 2e7, 2e7), SIZE_MAX, forAll);
+  EXPECT_LT(forView * 10, forAll);
+  EXPECT_EQ(whole.elementCount(), static_cast<int>(forAll) + 1);
+}
+
+// However many curves a path has, it becomes at most so many pieces; past
+// the frame's allowance it becomes chords; the kept paths stay within
+// their memory.
+TEST(Budgets, FlatteningIsCappedPerPathPerFrameAndInMemory) {
+  QPainterPath waves;
+  waves.moveTo(0, 0);
+  for (int i = 0; i < 40'000; ++i) waves.quadTo(i * 10 + 5, i % 2 ? 1000 : -1000, i * 10 + 10, 0);
+  const QRectF view(0, -1000, 400'000, 2000);  // the whole path fits: it is kept
+  swf::PathFlattener flattener;
+  size_t made = 0;
+  const QPainterPath& capped = flattener.flatten(waves, QTransform(), view, SIZE_MAX, made);
+  EXPECT_LE(made, swf::limits::kMaxPiecesPerPath);
+  EXPECT_GT(made, swf::limits::kMaxPiecesPerPath / 2);
+  EXPECT_EQ(capped.elementCount(), static_cast<int>(made) + 1);
+  EXPECT_GT(flattener.bytes(), 0u);
+
+  made = 0;
+  const QPainterPath& chords = flattener.flatten(waves, QTransform::fromScale(2, 2), view, 1000, made);
+  EXPECT_EQ(made, 40'000u);  // one piece for each curve
+  EXPECT_EQ(chords.elementCount(), 40'001);
+
+  // Kept at ever new sizes, the paths start again before passing their bound.
+  const QRectF everything(-1e10, -1e10, 2e10, 2e10);
+  for (int step = 0; step < 12; ++step) {
+    made = 0;
+    const double scale = std::ldexp(1.0, step);
+    flattener.flatten(waves, QTransform::fromScale(scale, scale), everything, SIZE_MAX, made);
+    EXPECT_LE(flattener.bytes(), swf::limits::kMaxFlatCacheBytes);
+  }
+}
+
+// A frame of tens of thousands of shapes each covering the whole stage: the
+// frame's budget leaves the rest out rather than take seconds; an ordinary
+// frame is drawn whole.
+TEST(Budgets, FrameDrawingStopsAtItsBudget) {
+  swf::Player player(movieOf(overdrawMovie().file));
+  EXPECT_EQ(player.stage().objectCount(), 200u * 201u);
+  PlayerView view(player);
+  const double ms = milliseconds([&] { view.draw(player); });
+  EXPECT_TRUE(player.renderer().lastFrameCut());
+  EXPECT_LE(player.renderer().lastWork(), swf::limits::kDrawWork);
+  EXPECT_LT(ms, 1000 * timeScale());
+
+  swf::Player ordinary(movieOf(gradientMovie().file));
+  PlayerView(ordinary).draw(ordinary);
+  EXPECT_FALSE(ordinary.renderer().lastFrameCut());
+}
+
+// Snapshots for seeking stay within their memory: when the next one does
+// not fit, every other one goes, so those kept still cover the movie, and
+// seeks stay exact.
+TEST(Budgets, SeekSnapshotsStayWithinTheirMemory) {
+  const FeatureMovie m = crowdedFramesMovie();
+  swf::Player player(movieOf(m.file));
+  while (player.prepareSeeking(64)) {
+  }
+  EXPECT_LE(player.stage().snapshotBytes(), swf::limits::kMaxSnapshotBytes);
+  EXPECT_GT(player.stage().snapshotBytes(), swf::limits::kMaxSnapshotBytes / 4);
+
+  swf::Player played(movieOf(m.file));
+  for (int f = 0; f < 150; ++f) played.advanceFrames(1);
+  for (int frame : {150, 199, 10, 150}) {
+    double ms = milliseconds([&] { player.gotoFrame(frame); });
+    EXPECT_TRUE(player.stage().exact());
+    EXPECT_EQ(player.currentFrame(), frame);
+    EXPECT_EQ(player.stage().displayList().at(0).matrix.dx(), frame);  // moved every frame
+    EXPECT_LT(ms, 1000 * timeScale());
+  }
+  EXPECT_EQ(player.stage().objectCount(), played.stage().objectCount());
+  EXPECT_EQ(player.stage().displayList().at(5).frame, played.stage().displayList().at(5).frame);
+}
