@@ -10,6 +10,9 @@
 //   Seek:  GotoFrame to a random frame of a 10,000-frame movie, against
 //          drawing one frame of it. Limit 2.
 //
+//   Build: parsing every shape of the Open movie and building its outlines,
+//          against the same inflate. Limit 5.
+//
 // Each reports ours_ms, baseline_ms, ratio and ratio_to_limit (<= 1 meets it).
 
 #include <benchmark/benchmark.h>
@@ -26,6 +29,7 @@
 #include "playback/PooledPaint.h"
 #include "swf/Limits.h"
 #include "swf/Player.h"
+#include "swf/define/ShapeTags.h"
 #include "swf/draw/Paint.h"
 
 namespace {
@@ -83,6 +87,45 @@ void BM_OpenCompressedMovie(benchmark::State& state) {
   p.report(state, 1.5);
 }
 BENCHMARK(BM_OpenCompressedMovie)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+// Shape building, which opening leaves for each shape's first drawing:
+// every shape of the same movie parsed and its outlines built, against the
+// same zlib inflate. Limit 5.
+void BM_BuildShapes(benchmark::State& state) {
+  const swfwriter::Bytes file = bench::bigMovie(20);
+  const size_t bodySize = (file[4] | file[5] << 8 | file[6] << 16 | size_t{file[7]} << 24) - 8;
+  const auto movie = swf::Movie::load(file);
+  const swf::MovieDefinition definition(movie);
+  std::vector<const swf::Character*> shapes;
+  for (uint32_t id = 0; id <= 0xFFFF; ++id) {
+    const swf::Character* c = definition.character(static_cast<uint16_t>(id));
+    if (c && c->kind == swf::Character::Kind::Shape) shapes.push_back(c);
+  }
+  size_t elements = 0;
+  Pair p;
+  for (auto _ : state) {
+    const double ours = seconds([&] {
+      elements = 0;
+      for (const swf::Character* c : shapes) {
+        swf::Shape shape;
+        swf::parseShape(definition.body(c->tag), c->version, shape);
+        elements += shape.elementCount;
+      }
+    });
+    p.baseline += seconds([&] {
+      std::vector<uint8_t> out(bodySize);
+      uLongf size = bodySize;
+      uncompress(out.data(), &size, file.data() + 8, file.size() - 8);
+      benchmark::DoNotOptimize(out.data());
+    });
+    p.ours += ours;
+    ++p.runs;
+    state.SetIterationTime(ours);
+  }
+  state.SetLabel(std::to_string(shapes.size()) + " shapes, " + std::to_string(elements) + " path elements");
+  p.report(state, 5.0);
+}
+BENCHMARK(BM_BuildShapes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_DrawCrowdedFrame(benchmark::State& state) {
   const auto player = swf::Player::load(bench::crowdMovie(2000));

@@ -1,6 +1,7 @@
 #include "swf/define/EdgeModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace swf {
@@ -37,17 +38,22 @@ QPainterPath closedRegions(const std::vector<DirectedEdge>& edges) {
   if (edges.empty()) return path;
   const uint32_t n = static_cast<uint32_t>(edges.size());
   path.reserve(static_cast<int>(std::min<size_t>(size_t{n} * 3 + 16, INT32_MAX / 2)));
-  // (start point, edge) in order of point, then edge.
-  std::vector<std::pair<uint64_t, uint32_t>> byStart(n);
-  for (uint32_t i = 0; i < n; ++i) byStart[i] = {pointKey(edges[i].x0, edges[i].y0), i};
-  std::sort(byStart.begin(), byStart.end());
-  // For each run of one point, where its unused edges may begin.
-  std::vector<uint32_t> cursor(n);
-  for (uint32_t p = 0; p < n; ++p) cursor[p] = p;
   std::vector<bool> used(n, false);
+  // (start point, edge) in order of point, then edge; and for each run of
+  // one point, where its unused edges may begin. Made when first needed:
+  // outlines drawn in order need none.
+  std::vector<std::pair<uint64_t, uint32_t>> byStart;
+  std::vector<uint32_t> cursor;
 
   // The first unused edge starting at (x, y), or -1.
   auto takeFrom = [&](int32_t x, int32_t y) -> int64_t {
+    if (byStart.empty()) {
+      byStart.resize(n);
+      for (uint32_t i = 0; i < n; ++i) byStart[i] = {pointKey(edges[i].x0, edges[i].y0), i};
+      std::sort(byStart.begin(), byStart.end());
+      cursor.resize(n);
+      for (uint32_t p = 0; p < n; ++p) cursor[p] = p;
+    }
     const uint64_t key = pointKey(x, y);
     const auto run = std::lower_bound(byStart.begin(), byStart.end(), std::pair<uint64_t, uint32_t>{key, 0});
     if (run == byStart.end() || run->first != key) return -1;
@@ -82,8 +88,23 @@ QPainterPath closedRegions(const std::vector<DirectedEdge>& edges) {
 
 }  // namespace
 
-void buildOutlines(ShapeLayer& layer, std::span<const Edge> edges) {
+QRectF buildOutlines(ShapeLayer& layer, std::span<const Edge> edges) {
   const size_t fillCount = layer.fills.size(), lineCount = layer.lines.size();
+  // What the edges that draw anything cover: their points, and for strokes
+  // half the line's width around them.
+  int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+  int32_t margin = 0;
+  auto cover = [&](const Edge& e) {
+    auto take = [&](int32_t x, int32_t y) {
+      left = x < left ? x : left;
+      right = x > right ? x : right;
+      top = y < top ? y : top;
+      bottom = y > bottom ? y : bottom;
+    };
+    take(e.x0, e.y0);
+    take(e.x1, e.y1);
+    if (e.curve) take(e.cx, e.cy);
+  };
   std::vector<std::vector<DirectedEdge>> perFill(fillCount);
   layer.linePaths.assign(lineCount, QPainterPath());
   std::vector<std::pair<int32_t, int32_t>> lineEnd(lineCount, {INT32_MIN, INT32_MIN});
@@ -93,12 +114,16 @@ void buildOutlines(ShapeLayer& layer, std::span<const Edge> edges) {
     if (e.fill1 != e.fill0) {
       if (e.fill1 >= 1 && e.fill1 <= fillCount) {
         perFill[e.fill1 - 1].push_back({e.x0, e.y0, e.cx, e.cy, e.x1, e.y1, e.curve});
+        cover(e);
       }
       if (e.fill0 >= 1 && e.fill0 <= fillCount) {
         perFill[e.fill0 - 1].push_back({e.x1, e.y1, e.cx, e.cy, e.x0, e.y0, e.curve});
+        cover(e);
       }
     }
     if (e.line >= 1 && e.line <= lineCount) {
+      cover(e);
+      margin = std::max<int32_t>(margin, layer.lines[e.line - 1].width / 2 + 1);
       QPainterPath& path = layer.linePaths[e.line - 1];
       auto& end = lineEnd[e.line - 1];
       auto& start = lineStart[e.line - 1];
@@ -117,6 +142,9 @@ void buildOutlines(ShapeLayer& layer, std::span<const Edge> edges) {
   }
   layer.fillPaths.resize(fillCount);
   for (size_t i = 0; i < fillCount; ++i) layer.fillPaths[i] = closedRegions(perFill[i]);
+  if (left > right) return QRectF();
+  return QRectF(QPointF(static_cast<double>(left) - margin, static_cast<double>(top) - margin),
+                QPointF(static_cast<double>(right) + margin, static_cast<double>(bottom) + margin));
 }
 
 }  // namespace swf

@@ -20,7 +20,8 @@ struct Edge {
   uint32_t fill0, fill1, line;
 };
 
-// Builds the layer's fill paths and line paths from its edges.
-void buildOutlines(ShapeLayer& layer, std::span<const Edge> edges);
+// Builds the layer's fill paths and line paths from its edges. Returns what
+// they cover, strokes included, in twips.
+QRectF buildOutlines(ShapeLayer& layer, std::span<const Edge> edges);
 
 }  // namespace swf

@@ -135,6 +135,7 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
   if (!in.readUBits(4, fillBits) || !in.readUBits(4, lineBits)) return false;
 
   std::vector<Edge> edges;
+  edges.reserve(std::min<size_t>(in.remaining() / 4, limits::kMaxShapeRecords));
   size_t records = 0;
   int32_t x = 0, y = 0;
   uint32_t fill0 = 0, fill1 = 0, line = 0;
@@ -163,7 +164,7 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
       if ((flags & 0x04) && !in.readUBits(fillBits, fill1)) break;
       if ((flags & 0x08) && !in.readUBits(lineBits, line)) break;
       if ((flags & 0x10) && version >= 2) {
-        buildOutlines(out.layers.back(), edges);
+        out.drawnBounds |= buildOutlines(out.layers.back(), edges);
         edges.clear();
         out.layers.emplace_back();
         if (!readStyleArrays(in, out.layers.back(), version, styleAllowance)) break;
@@ -205,19 +206,12 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
       y = ny;
     }
   }
-  buildOutlines(out.layers.back(), edges);
   // What the shape draws, strokes included, for skipping shapes off the
   // screen: the declared bounds may be empty or wrong.
+  out.drawnBounds |= buildOutlines(out.layers.back(), edges);
   for (const ShapeLayer& layer : out.layers) {
-    for (const QPainterPath& p : layer.fillPaths) {
-      out.drawnBounds |= p.controlPointRect();
-      out.elementCount += static_cast<size_t>(p.elementCount());
-    }
-    for (size_t i = 0; i < layer.linePaths.size(); ++i) {
-      const double half = layer.lines[i].width / 2.0;
-      out.drawnBounds |= layer.linePaths[i].controlPointRect().adjusted(-half, -half, half, half);
-      out.elementCount += static_cast<size_t>(layer.linePaths[i].elementCount());
-    }
+    for (const QPainterPath& p : layer.fillPaths) out.elementCount += static_cast<size_t>(p.elementCount());
+    for (const QPainterPath& p : layer.linePaths) out.elementCount += static_cast<size_t>(p.elementCount());
   }
   return true;
 }

@@ -87,14 +87,18 @@ class ByteReader {
     if (n > 32) return false;
     const size_t bitsLeft = remaining() * 8 + bitCount_;
     if (n > bitsLeft) return false;
+    // A byte's worth at a time: the rest of the current byte, whole bytes,
+    // then the head of the last one.
     uint64_t value = 0;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned need = n; need > 0;) {
       if (bitCount_ == 0) {
         current_ = data_[pos_++];
         bitCount_ = 8;
       }
-      --bitCount_;
-      value = (value << 1) | ((current_ >> bitCount_) & 1u);
+      const unsigned take = need < bitCount_ ? need : bitCount_;
+      value = (value << take) | ((current_ >> (bitCount_ - take)) & ((1u << take) - 1));
+      bitCount_ -= take;
+      need -= take;
     }
     out = static_cast<uint32_t>(value);
     return true;
