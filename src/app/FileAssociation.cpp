@@ -98,6 +98,14 @@ QString DesktopExecArgument(const QString& argument) {
   return quoted + QLatin1Char('"');
 }
 
+QString DesktopExecProgram(const QString& executable) {
+  const QString program = DesktopExecArgument(executable);
+  if (!executable.contains(QLatin1Char('%'))) return program;
+  return QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                     DesktopExecArgument(QStringLiteral("exec \"$0\" \"$@\"")), program}
+      .join(QLatin1Char(' '));
+}
+
 QString DesktopEntryText(const QString& executable, const QString& iconPath, const QStringList& mimeTypes) {
   QString text = QStringLiteral(
       "[Desktop Entry]\n"
@@ -107,7 +115,7 @@ QString DesktopEntryText(const QString& executable, const QString& iconPath, con
       "GenericName[zh_CN]=Flash 播放器\n"
       "Comment=Play Flash movies (SWF)\n"
       "Comment[zh_CN]=播放 Flash 影片 (SWF)\n");
-  text += QLatin1String("Exec=") + escapeStringValue(DesktopExecArgument(executable) + QLatin1String(" %f")) +
+  text += QLatin1String("Exec=") + escapeStringValue(DesktopExecProgram(executable) + QLatin1String(" %f")) +
           QLatin1Char('\n');
   text += QLatin1String("Icon=") + escapeStringValue(iconPath) + QLatin1Char('\n');
   text += QLatin1String("Terminal=false\n");

@@ -19,6 +19,11 @@ QStringList SwfMimeTypes();
 // (before the key's value is escaped as a string).
 QString DesktopExecArgument(const QString& argument);
 
+// The program part of the Exec key for `executable`. GLib checks that the
+// key's first word names a program before it turns "%%" back into "%", so a
+// path holding "%" is handed to /bin/sh, which runs it as it is.
+QString DesktopExecProgram(const QString& executable);
+
 // The whole desktop entry for the program at `executable`.
 QString DesktopEntryText(const QString& executable, const QString& iconPath,
                          const QStringList& mimeTypes);

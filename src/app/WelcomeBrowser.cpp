@@ -39,7 +39,21 @@ QString decodePage(const QByteArray& html, const QString& contentType) {
 
 }  // namespace
 
-WelcomeBrowser::WelcomeBrowser(QWidget* parent) : QTextBrowser(parent) {
+WelcomeLink WelcomeLinkAction(const QUrl& target, bool pageIsLocal) {
+  const QString scheme = target.scheme().toLower();
+  if (!pageIsLocal) {
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ? WelcomeLink::OpenOnDesktop
+                                                                                : WelcomeLink::Ignore;
+  }
+  const QString name = target.fileName().toLower();
+  if (target.isLocalFile() && (name.endsWith(QLatin1String(".htm")) || name.endsWith(QLatin1String(".html")))) {
+    return WelcomeLink::ShowInView;
+  }
+  return WelcomeLink::OpenOnDesktop;
+}
+
+WelcomeBrowser::WelcomeBrowser(QWidget* parent)
+    : QTextBrowser(parent), openOnDesktop([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   setOpenLinks(false);
   setAccessibleName(QStringLiteral("欢迎页"));
   connect(this, &QTextBrowser::anchorClicked, this, &WelcomeBrowser::onAnchor);
@@ -126,12 +140,10 @@ QVariant WelcomeBrowser::loadResource(int type, const QUrl& name) {
 }
 
 void WelcomeBrowser::onAnchor(const QUrl& url) {
-  // Local pages stay in the view; anything else belongs in a real browser.
   const QUrl target = document()->baseUrl().resolved(url);
-  const QString name = target.fileName().toLower();
-  if (target.isLocalFile() && (name.endsWith(QLatin1String(".htm")) || name.endsWith(QLatin1String(".html")))) {
-    Navigate(target.toLocalFile());
-  } else {
-    QDesktopServices::openUrl(target);
+  switch (WelcomeLinkAction(target, !localFolder_.isEmpty())) {
+    case WelcomeLink::ShowInView: Navigate(target.toLocalFile()); break;
+    case WelcomeLink::OpenOnDesktop: openOnDesktop(target); break;
+    case WelcomeLink::Ignore: break;
   }
 }

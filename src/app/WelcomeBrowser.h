@@ -4,8 +4,18 @@
 #include <QTextBrowser>
 #include <QVariant>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
+
+// What a click on a link of a welcome page does. Links of a page that came
+// over the network open in the desktop's browser when they are http or
+// https and do nothing otherwise (a web page must not reach local files or
+// other programs); links of a local page to local pages show them in the
+// view, the others go to the desktop.
+enum class WelcomeLink { Ignore, ShowInView, OpenOnDesktop };
+WelcomeLink WelcomeLinkAction(const QUrl& target, bool pageIsLocal);
 
 // The welcome-page view: shows a local HTML file or an http page. Web pages
 // are fetched in the background; a page that cannot be had shows a short
@@ -28,6 +38,9 @@ class WelcomeBrowser : public QTextBrowser {
   // URLs (fetching more would block the window); a local page gets regular
   // files of a sane size from its own folder.
   QVariant loadResource(int type, const QUrl& name) override;
+
+  // Hands a link to the desktop; tests put their own here.
+  std::function<void(const QUrl&)> openOnDesktop;
 
  signals:
   // The page for `address` is on show, or its error text is.

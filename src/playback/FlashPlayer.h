@@ -75,6 +75,10 @@ class FlashPlayer : public QWidget {
   void StepForward();
   void StepBack();
   bool hasMovie() const { return player_ != nullptr; }
+  // A web movie is on its way.
+  bool isLoadingFromWeb() const { return loadingFromWeb(); }
+  // The frame timer runs: something on the stage moves.
+  bool isAnimating() const { return frameTimer_.isActive(); }
 
  signals:
   void OnReadyStateChange(int newState);

@@ -11,13 +11,13 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonEntry {
   const char* key;
   ui::Glyph icon;
   const char* tip;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonEntry kButtons[] = {
     {"play", ui::Glyph::Play, "播放"},
     {"stop", ui::Glyph::Stop, "停止"},
     {"ldd", ui::Glyph::First, "第一帧"},
@@ -57,7 +57,7 @@ Transport::Transport(FlashPlayer* sf1, ToolStrip* Toolbarctl, QScrollBar* HScrol
 }
 
 void Transport::addButtons() {
-  for (const ButtonSpec& b : kButtons) {
+  for (const ButtonEntry& b : kButtons) {
     toolbar_->addButton(ui::GlyphIcon(b.icon), QLatin1String(b.key), QString::fromUtf8(b.tip));
   }
 }

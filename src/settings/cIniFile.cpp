@@ -99,8 +99,12 @@ void cIniFile::WriteFile(const QString& strSection, const QString& strKey,
   if (info.exists() && updated == current) return;
 
   // Unbuffered, so that a failing write (a full disk) is seen here and the
-  // half-written temporary file is thrown away instead of committed.
+  // half-written temporary file is thrown away instead of committed. In a
+  // folder that may not be written (an installation under /opt) there can
+  // be no temporary file: a file that may be written is then written in
+  // place.
   QSaveFile file(target);
+  file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
   if (file.write(updated) != updated.size()) {
     file.cancelWriting();

@@ -8,13 +8,13 @@
 namespace ui {
 namespace {
 
-struct ButtonSpec {
+struct ButtonEntry {
   const char* key;
   Glyph icon;
   const char* tip;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonEntry kButtons[] = {
     {"打开", Glyph::Open, "打开影片"},
     {"保存", Glyph::Save, "保存影片"},
 };
@@ -22,7 +22,7 @@ constexpr ButtonSpec kButtons[] = {
 }  // namespace
 
 void BuildCommandToolbar(ToolStrip* bar, std::function<void(const QString& key)> onClick) {
-  for (const ButtonSpec& b : kButtons) bar->addButton(GlyphIcon(b.icon), QString::fromUtf8(b.key), QString::fromUtf8(b.tip));
+  for (const ButtonEntry& b : kButtons) bar->addButton(GlyphIcon(b.icon), QString::fromUtf8(b.key), QString::fromUtf8(b.tip));
   QObject::connect(bar, &ToolStrip::actionTriggered, bar,
                    [onClick](QAction* a) { onClick(a->data().toString()); });
 }

@@ -8,12 +8,12 @@
 namespace ui {
 namespace {
 
-constexpr MenuSpec kMenus[] = {
+constexpr MenuEntry kMenus[] = {
     {"mnuFile", "文件"}, {"munView", "查看"}, {"mnuEdit", "控制"},
     {"mnuTools", "工具"}, {"mmskins", "界面"}, {"mnuHelp", "帮助"},
 };
 
-constexpr MenuItemSpec kItems[] = {
+constexpr MenuItemEntry kItems[] = {
     {"mnuFile", "mnuFileOpen", "打开(&O)...", "Ctrl+O"},
     {"mnuFile", "mnuFileSave", "保存(&S)", "Ctrl+S"},
     {"mnuFile", "mnuFileClose", "关闭(&C)", ""},
@@ -55,8 +55,8 @@ constexpr MenuItemSpec kItems[] = {
 
 }  // namespace
 
-std::span<const MenuSpec> Menus() { return kMenus; }
-std::span<const MenuItemSpec> MenuItems() { return kItems; }
+std::span<const MenuEntry> Menus() { return kMenus; }
+std::span<const MenuItemEntry> MenuItems() { return kItems; }
 
 QString MenuItemObjectName(const char* name, int index) {
   const QString base = QLatin1String(name);
@@ -64,23 +64,23 @@ QString MenuItemObjectName(const char* name, int index) {
 }
 
 void MenuTree::build(QMenuBar* bar, Handler onClick) {
-  for (const MenuSpec& m : kMenus) {
+  for (const MenuEntry& m : kMenus) {
     QMenu* menu = bar->addMenu(QString::fromUtf8(m.caption));
     menu->setObjectName(QLatin1String(m.name));
     menus_.insert(menu->objectName(), menu);
   }
-  for (const MenuItemSpec& spec : kItems) {
-    QMenu* menu = menus_.value(QLatin1String(spec.menu));
-    if (!*spec.name) {
+  for (const MenuItemEntry& entry : kItems) {
+    QMenu* menu = menus_.value(QLatin1String(entry.menu));
+    if (!*entry.name) {
       menu->addSeparator();
       continue;
     }
-    QAction* action = menu->addAction(QString::fromUtf8(spec.caption));
-    action->setObjectName(MenuItemObjectName(spec.name, spec.index));
-    if (*spec.shortcut) action->setShortcut(QKeySequence(QLatin1String(spec.shortcut)));
-    action->setEnabled(spec.enabled);
-    const QString name = QLatin1String(spec.name);
-    const int index = spec.index;
+    QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
+    action->setObjectName(MenuItemObjectName(entry.name, entry.index));
+    if (*entry.shortcut) action->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
+    action->setEnabled(entry.enabled);
+    const QString name = QLatin1String(entry.name);
+    const int index = entry.index;
     QObject::connect(action, &QAction::triggered, bar, [onClick, name, index] { onClick(name, index); });
     items_.insert(action->objectName(), action);
   }

@@ -11,14 +11,14 @@ class QMenuBar;
 
 namespace ui {
 
-struct MenuSpec {
+struct MenuEntry {
   const char* name;
   const char* caption;
 };
 
 // One item of the main window's menu tree. Items of an array (the skins)
 // share a name and carry their index from 1; other items have index 0.
-struct MenuItemSpec {
+struct MenuItemEntry {
   const char* menu;     // name of the top-level menu
   const char* name;     // "" for a separator
   const char* caption;  // with "&" before the access key
@@ -27,8 +27,8 @@ struct MenuItemSpec {
   bool enabled = true;
 };
 
-std::span<const MenuSpec> Menus();
-std::span<const MenuItemSpec> MenuItems();
+std::span<const MenuEntry> Menus();
+std::span<const MenuItemEntry> MenuItems();
 
 // Builds the menu bar from the tables; every click reaches `onClick` with the
 // item's name and index. Item and menu objects are named after the tables

@@ -233,9 +233,12 @@ TEST_F(MainWindowTest, WelcomePagesLocalAtOnceRemoteOnceAfterFiveSeconds) {
   EXPECT_TRUE(w.Timer1.isActive());
   EXPECT_EQ(w.RemoteWelcomeAddress(), QString::fromStdString(server.url("/flash/wel.htm")));
 
-  QTest::qWait(4000);
-  EXPECT_EQ(server.count("/flash/wel.htm"), 0);
-  ASSERT_TRUE(waitFor([&] { return w.WebBrowser1->toPlainText().contains(QStringLiteral("remote welcome")); }, 4000));
+  EXPECT_GT(w.Timer1.remainingTime(), 4000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server.count("/flash/wel.htm"), 0);  // nothing asked before the timer
+  // The five seconds, cut short: what the timer starts is what is checked.
+  w.Timer1.start(0);
+  ASSERT_TRUE(waitFor([&] { return w.WebBrowser1->toPlainText().contains(QStringLiteral("remote welcome")); }));
   EXPECT_FALSE(w.Timer1.isActive());
   EXPECT_EQ(server.count("/flash/wel.htm"), 1);
 }

@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -40,10 +39,9 @@ TEST(WelcomeBrowser, FetchesWebPagesWithoutBlocking) {
                {200, "text/html", "<html><head><meta charset=gb2312></head><body>\xBB\xB6\xD3\xAD remote</body></html>", 1000});
   WelcomeBrowser browser;
   QSignalSpy done(&browser, &WelcomeBrowser::NavigateComplete);
-  QElapsedTimer clock;
-  clock.start();
   browser.Navigate(QString::fromStdString(server.url("/flash/wel.htm")), QStringLiteral("aaa"));
-  EXPECT_LT(clock.elapsed(), 500);  // returned long before the server answered
+  EXPECT_EQ(server.answered("/flash/wel.htm"), 0);  // returned before the server answered
+  EXPECT_TRUE(done.isEmpty());
   ASSERT_TRUE(done.wait(5000));
   EXPECT_TRUE(done.last().at(1).toBool());
   EXPECT_TRUE(shows(browser, QStringLiteral("欢迎 remote")));
@@ -99,3 +97,51 @@ TEST(WelcomeBrowser, WebPagesGetNoLocalFilesLocalPagesGetTheirOwn) {
   EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(app.file(QStringLiteral("logo.png"))))
                    .isValid());
 }
+
+TEST(WelcomeBrowser, LinksOfWebPagesGoOnlyToTheBrowserAndOnlyOnTheWeb) {
+  const struct {
+    const char* link;
+    bool local;
+    WelcomeLink action;
+  } cases[] = {
+      {"http://example.invalid/a.htm", false, WelcomeLink::OpenOnDesktop},
+      {"HTTPS://example.invalid/", false, WelcomeLink::OpenOnDesktop},
+      {"file:///etc/passwd", false, WelcomeLink::Ignore},
+      {"file:///home/u/page.htm", false, WelcomeLink::Ignore},
+      {"ftp://example.invalid/x", false, WelcomeLink::Ignore},
+      {"mailto:someone@example.invalid", false, WelcomeLink::Ignore},
+      {"javascript:alert(1)", false, WelcomeLink::Ignore},
+      {"smb://host/share", false, WelcomeLink::Ignore},
+      {"file:///opt/tevora/more.htm", true, WelcomeLink::ShowInView},
+      {"http://example.invalid/", true, WelcomeLink::OpenOnDesktop},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WelcomeLinkAction(QUrl(QLatin1String(c.link)), c.local), c.action) << c.link << " " << c.local;
+  }
+
+  // Wired so in the view: a web page's file link changes nothing and goes
+  // nowhere; its web link goes to the desktop.
+  TempAppFolder app;
+  HttpTestServer server;
+  server.route("/wel.htm", {200, "text/html", "<html><body><a href='file:///etc/passwd'>x</a></body></html>"});
+  WelcomeBrowser browser;
+  QList<QUrl> handed;
+  browser.openOnDesktop = [&](const QUrl& url) { handed.append(url); };
+  QSignalSpy done(&browser, &WelcomeBrowser::NavigateComplete);
+  const QString page = QString::fromStdString(server.url("/wel.htm"));
+  browser.Navigate(page);
+  ASSERT_TRUE(done.wait(5000));
+  emit browser.anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+  emit browser.anchorClicked(QUrl(QStringLiteral("other.htm")));  // relative: another web page
+  EXPECT_EQ(browser.LocationURL(), page);
+  ASSERT_EQ(handed.size(), 1);
+  EXPECT_EQ(handed[0], QUrl(QString::fromStdString(server.url("/other.htm"))));
+
+  // A local page's link to a local page shows it here.
+  app.write(QStringLiteral("more.htm"), "<html><body>more</body></html>");
+  browser.Navigate(app.file(QStringLiteral("wel.htm")));
+  emit browser.anchorClicked(QUrl(QStringLiteral("more.htm")));
+  EXPECT_EQ(browser.LocationURL(), app.file(QStringLiteral("more.htm")));
+  EXPECT_EQ(handed.size(), 1);
+}
+

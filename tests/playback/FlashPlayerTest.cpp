@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,10 +74,9 @@ TEST_F(FlashPlayerTest, TransportRequestsSettleInsideTheMovie) {
   EXPECT_FALSE(player.IsPlaying());
   player.Play();
   EXPECT_TRUE(player.IsPlaying());
+  EXPECT_TRUE(player.isAnimating());
   player.Stop();
-  const int stoppedAt = player.CurrentFrame();
-  QTest::qWait(150);
-  EXPECT_EQ(player.CurrentFrame(), stoppedAt);
+  EXPECT_FALSE(player.isAnimating());  // nothing left to move the frame on
   player.Play();
   player.Rewind();
   EXPECT_EQ(player.CurrentFrame(), 0);
@@ -151,10 +149,9 @@ TEST_F(FlashPlayerTest, WebMovieLoadsInTheBackgroundAndTakesEarlyRequests) {
                           }(), 1000});
   QSignalSpy ready(&player, &FlashPlayer::OnReadyStateChange);
   const QString address = QString::fromStdString(server.url("/m.swf"));
-  QElapsedTimer clock;
-  clock.start();
   player.setMovie(address);
-  EXPECT_LT(clock.elapsed(), 500);  // returned long before the server answered
+  EXPECT_EQ(server.answered("/m.swf"), 0);  // returned before the server answered
+  EXPECT_TRUE(player.isLoadingFromWeb());
   EXPECT_EQ(player.TotalFrames(), 0);
   player.GotoFrame(25);
   ASSERT_TRUE(waitFor([&] { return player.ReadyState() == FlashPlayer::kComplete; }));
@@ -177,14 +174,17 @@ TEST_F(FlashPlayerTest, FailedOrReplacedWebMovieNeverShows) {
                                return std::string(b.begin(), b.end());
                              }()});
   player.setMovie(QString::fromStdString(server.url("/gone.swf")));
-  ASSERT_TRUE(waitFor([&] { return server.count("/gone.swf") == 1; }));
-  QTest::qWait(200);
+  ASSERT_TRUE(waitFor([&] { return !player.isLoadingFromWeb(); }));
+  EXPECT_EQ(server.count("/gone.swf"), 1);
   EXPECT_EQ(player.TotalFrames(), 0);
 
+  // A movie replaced while on its way: when it arrives, it is not shown.
   player.setMovie(QString::fromStdString(server.url("/slow.swf")));
+  ASSERT_TRUE(waitFor([&] { return server.count("/slow.swf") == 1; }));
   const QString local = writeMovieFile(QStringLiteral("local.swf"), framesMovie(3));
   player.setMovie(local);
-  QTest::qWait(600);
+  ASSERT_TRUE(waitFor([&] { return server.answered("/slow.swf") == 1; }));
+  QCoreApplication::processEvents();
   EXPECT_EQ(player.TotalFrames(), 3);
   EXPECT_EQ(player.Movie(), local);
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,18 +87,17 @@ TEST_F(PlayerDrawing, RepaintsOnlyWhenThePictureChanges) {
   player.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
 
+  const int empty = counter.paints;
   player.setMovie(file(squareMovie(false)));  // 60 fps, nothing moves after frame 0
-  QTest::qWait(100);
+  ASSERT_TRUE(waitFor([&] { return counter.paints > empty; }));
   const int settled = counter.paints;
-  const int frameBefore = player.CurrentFrame();
-  QTest::qWait(400);
-  EXPECT_NE(player.CurrentFrame(), frameBefore);  // it plays...
-  EXPECT_EQ(counter.paints, settled);             // ...without drawing the same picture again
+  QSignalSpy frames(&player, &FlashPlayer::frameChanged);
+  ASSERT_TRUE(waitFor([&] { return frames.count() >= 10; }));  // it plays...
+  EXPECT_EQ(counter.paints, settled);  // ...without drawing the same picture again
 
   player.setMovie(file(squareMovie(true)));
   const int before = counter.paints;
-  QTest::qWait(400);
-  EXPECT_GE(counter.paints - before, 8);  // a moving picture is drawn as it changes
+  EXPECT_TRUE(waitFor([&] { return counter.paints - before >= 8; }));  // a moving picture is drawn as it changes
 }
 
 TEST_F(PlayerDrawing, ContextMenuDrivesThePlayer) {

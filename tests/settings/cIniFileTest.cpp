@@ -209,7 +209,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("setting.ini")});
 }
 
-TEST_F(IniFileTest, WithoutPermissionReadsAreEmptyAndWritesAreDropped) {
+TEST_F(IniFileTest, WithoutPermissionReadsAreEmptyAndWritesGoWhereTheyMay) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const QByteArray before = "[local]\nlocalfolder=/movies\n";
   write(before);
@@ -226,16 +226,31 @@ TEST_F(IniFileTest, WithoutPermissionReadsAreEmptyAndWritesAreDropped) {
       },
       ::testing::ExitedWithCode(0), "");
 
-  // Readable file in a folder that may not be written: the write is lost.
-  chmod(file.constData(), 0644);
+  // A file that may not be written, in a folder that may not be written
+  // either: the write is lost. (The checks run in the child, which has a
+  // folder of its own.)
+  chmod(file.constData(), 0444);
   chmod(folder.constData(), 0555);
   EXPECT_EXIT(
       {
         dropPrivileges();
         ini().WriteFile(QStringLiteral("setting"), QStringLiteral("skinid"), QStringLiteral("4"));
-        _exit(0);
+        _exit(ini().GetValue(QStringLiteral("setting"), QStringLiteral("skinid")).isEmpty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+
+  // A file that may be written in a folder that may not (an installation
+  // under /opt): written in place, and nothing else appears in the folder.
+  chmod(file.constData(), 0666);
+  EXPECT_EXIT(
+      {
+        dropPrivileges();
+        ini().WriteFile(QStringLiteral("setting"), QStringLiteral("skinid"), QStringLiteral("4"));
+        const bool written = ini().GetValue(QStringLiteral("setting"), QStringLiteral("skinid")) == QStringLiteral("4") &&
+                             ini().GetValue(QStringLiteral("local"), QStringLiteral("localfolder")) == QStringLiteral("/movies");
+        const bool alone = QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("setting.ini")};
+        _exit(written && alone ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   chmod(folder.constData(), 0755);
-  EXPECT_EQ(read(), before);
 }

@@ -59,6 +59,11 @@ int HttpTestServer::count(const std::string& path) const {
   return static_cast<int>(std::count(requests_.begin(), requests_.end(), path));
 }
 
+int HttpTestServer::answered(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(std::count(answered_.begin(), answered_.end(), path));
+}
+
 void HttpTestServer::serve() {
   while (!stopping_) {
     pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
@@ -114,7 +119,9 @@ void HttpTestServer::answer(int client) {
   size_t sent = 0;
   while (sent < all.size()) {
     const ssize_t n = ::send(client, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
+    if (n <= 0) break;
     sent += static_cast<size_t>(n);
   }
+  std::lock_guard lock(mutex_);
+  answered_.push_back(path);
 }

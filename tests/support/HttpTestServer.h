@@ -34,6 +34,8 @@ class HttpTestServer {
   // Paths asked for so far, in order (with their query strings).
   std::vector<std::string> requests() const;
   int count(const std::string& path) const;
+  // Answers sent (or given up on by the client) for `path` so far.
+  int answered(const std::string& path) const;
 
  private:
   void serve();
@@ -46,5 +48,6 @@ class HttpTestServer {
   mutable std::mutex mutex_;
   std::map<std::string, Response> routes_;
   std::vector<std::string> requests_;
+  std::vector<std::string> answered_;
   std::thread thread_;
 };
