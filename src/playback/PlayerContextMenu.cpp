@@ -31,7 +31,7 @@ PlayerContextMenu::PlayerContextMenu(FlashPlayer* player) : QMenu(player) {
     a->setCheckable(true);
     a->setChecked(player->Quality() == level);
     a->setActionGroup(group);
-    connect(a, &QAction::triggered, player, [player, level] { player->setQuality(level); });
+    connect(a, &QAction::triggered, player, [player, chosen = level] { player->setQuality(chosen); });
   }
   addSeparator();
 

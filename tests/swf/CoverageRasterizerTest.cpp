@@ -250,7 +250,9 @@ TEST(CoverageRasterizer, RendererKeepsToThePaintersClipLikeQPainter) {
                         {2, {10.3, 20.6, 130.5, 90.45}},  {1.5, {10.7, 13.7, 50.3, 40.24}},
                         {1.5, {1.4, 4.4, 79.6, 63.68}},   {1.75, {3.1, 7.7, 120.9, 80.3}},
                         {1.25, {0.2, 0.6, 199.4, 149.2}}, {1, {12.5, 30.5, 100, 60}}};
-  for (const auto& [density, clip] : cases) {
+  for (const Case& c : cases) {
+    const double density = c.density;
+    const QRectF clip = c.clip;
     SCOPED_TRACE(::testing::Message() << density << " " << clip.x() << "," << clip.y() << " " << clip.width() << "x"
                                       << clip.height());
     auto draw = [&](QImage::Format format) {
