@@ -142,9 +142,12 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
     std::vector<std::pair<const QPainterPath*, QPen>> lines;
   };
   std::vector<Prebuilt> prebuilt;
+  // (The movie's shapes fit the shape memory, so none is let go meanwhile.)
   for (const swf::DisplayObject& o : list) {
     Prebuilt p{o.matrix * toImage, {}, {}};
-    for (const swf::ShapeLayer& layer : player->definition().shape(o.character)->layers) {
+    const swf::Shape* shape = player->definition().shape(o.character);
+    if (!shape) continue;
+    for (const swf::ShapeLayer& layer : shape->layers) {
       for (size_t i = 0; i < layer.fillPaths.size(); ++i) p.fills.push_back({&layer.fillPaths[i], swf::makeBrush(layer.fills[i])});
       for (size_t i = 0; i < layer.linePaths.size(); ++i) p.lines.push_back({&layer.linePaths[i], swf::makePen(layer.lines[i])});
     }

@@ -43,8 +43,9 @@ inline constexpr size_t kMaxObjects = 50'000;
 // places itself stops there.
 inline constexpr int kMaxNesting = 16;
 // Work (tags applied, objects advanced, labels looked up) one tick may take,
-// and one seek, which may have to play many frames.
-inline constexpr size_t kTickWork = 1'000'000;
+// enough for a jump back that plays a long timeline again up to its frame
+// (a unit is some 10 ns); and one seek, which may have to play many frames.
+inline constexpr size_t kTickWork = 3'000'000;
 inline constexpr size_t kSeekWork = 5'000'000;
 // Jumps a frame's actions may chain through (a jump to a frame that jumps).
 inline constexpr int kMaxActionHops = 8;
@@ -61,9 +62,12 @@ inline constexpr size_t kMaxPrepareWork = 4 * kSeekWork;
 // Drawing.
 // Work one frame's drawing may take: path pieces made and drawn, rows
 // crossed, pixels covered, in units of a few nanoseconds. Past it the rest of
-// the frame is left out. A frame of 2,000 large gradient-filled, outlined
-// shapes at 1280 x 720 takes about a third of it.
-inline constexpr size_t kDrawWork = 250'000'000;
+// the frame is left out. So much, and so much more for each pixel drawn on,
+// so that a larger picture may cover each of its pixels as often (some
+// twenty gradient layers). A frame of 2,000 large gradient-filled, outlined
+// shapes at 1280 x 720 takes about a sixth of it.
+inline constexpr size_t kDrawWork = 150'000'000;
+inline constexpr size_t kDrawWorkPerPixel = 120;
 // Straight pieces one curve, and one flattened path, may become.
 inline constexpr int kMaxPiecesPerCurve = 1'024;
 inline constexpr size_t kMaxPiecesPerPath = 1'000'000;

@@ -91,8 +91,8 @@ class Player {
   // The pointer the stage asks for where it last was.
   Cursor cursor() const { return Cursor::Arrow; }
 
-  // Sound: fills `frames` frames of interleaved 16-bit stereo at
-  // `sampleRate` with what the movie plays. Silence for now.
+  // Sound: fills `interleavedStereo` (16-bit samples, left and right in
+  // turn, at `sampleRate`) with what the movie plays. Silence for now.
   void mixAudio(std::span<int16_t> interleavedStereo, int sampleRate);
 
   // For tests, tools and benchmarks: the parts themselves.

@@ -223,12 +223,27 @@ TEST(Budgets, FrameDrawingStopsAtItsBudget) {
   PlayerView view(player);
   const double ms = milliseconds([&] { view.draw(player); });
   EXPECT_TRUE(player.renderer().lastFrameCut());
-  EXPECT_LE(player.renderer().lastWork(), swf::limits::kDrawWork);
+  EXPECT_LE(player.renderer().lastWork(), player.renderer().lastBudget());
   EXPECT_LT(ms, 1000 * timeScale());
 
   swf::Player ordinary(movieOf(gradientMovie().file));
   PlayerView(ordinary).draw(ordinary);
   EXPECT_FALSE(ordinary.renderer().lastFrameCut());
+
+  // A larger picture may cover each pixel as often: ten gradient layers
+  // over the whole stage, drawn 4,096 pixels wide, are drawn whole.
+  TagStream layers;
+  ShapeBuilder sky;
+  sky.rect(0, 0, 11000, 8000,
+           sky.addFill({FillStyle::Linear, {}, {0.5, 0.5, 0, 0, 5500, 4000},
+                        {{0, {0x10, 0x20, 0x60, 0x80}}, {255, {0xF0, 0xC0, 0x80, 0x80}}}}));
+  layers.defineShape(1, sky);
+  for (int d = 1; d <= 10; ++d) layers.place(static_cast<uint16_t>(d), 1);
+  layers.showFrame();
+  swf::Player wide(movieOf(writeMovie(layers)));
+  const QImage still = swf::renderFrame(wide, 0, 4096);
+  EXPECT_FALSE(wide.renderer().lastFrameCut());
+  EXPECT_NE(still.pixelColor(2048, 1500), QColor(Qt::white));
 }
 
 // Snapshots for seeking stay within their memory: when the next one does
@@ -254,3 +269,34 @@ TEST(Budgets, SeekSnapshotsStayWithinTheirMemory) {
   EXPECT_EQ(player.stage().objectCount(), played.stage().objectCount());
   EXPECT_EQ(player.stage().displayList().at(5).frame, played.stage().displayList().at(5).frame);
 }
+
+// Shapes built while a frame is drawn may let the ones built before go;
+// what the renderer keeps by their address goes with them, so a shape built
+// where another was never borrows its outline or paint.
+TEST(Budgets, ShapesLetGoMidFrameTakeTheirKeptPathsWithThem) {
+  TagStream t;
+  for (uint16_t id = 1; id <= 12; ++id) {
+    ShapeBuilder disc;  // the same build, so each lands in blocks of the same sizes
+    const uint8_t shade = static_cast<uint8_t>(20 * id);
+    disc.circle(0, 0, 200 + 100 * id, disc.addFill(FillStyle::solid({shade, 0x40, static_cast<uint8_t>(255 - shade)})));
+    t.defineShape(id, disc);
+    t.place(id, id, Matrix::translate(800 + 2400 * ((id - 1) % 4), 1300 + 2700 * ((id - 1) / 4)));
+  }
+  t.showFrame();
+  const auto movie = movieOf(writeMovie(t));
+  auto draw = [&](size_t shapeMemory) {
+    const auto definition = std::make_shared<const swf::MovieDefinition>(movie, shapeMemory);
+    swf::Stage stage(definition);
+    swf::Renderer renderer(*definition);
+    QImage image(550, 400, QImage::Format_RGB32);
+    for (int pass = 0; pass < 2; ++pass) {  // the second with paths kept from the first
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      renderer.draw(painter, stage.displayList(), QTransform::fromScale(1 / 20.0, 1 / 20.0));
+    }
+    return image;
+  };
+  // Room for one shape at a time: building each lets the one before go.
+  EXPECT_EQ(draw(1), draw(swf::limits::kMaxBuiltShapeBytes));
+}
+

@@ -49,13 +49,24 @@ bool isDisplayTag(uint16_t code) {
          code == tag::RemoveObject || code == tag::RemoveObject2;
 }
 
+bool isRemoveTag(uint16_t code) { return code == tag::RemoveObject || code == tag::RemoveObject2; }
+
+std::optional<uint16_t> removedDepth(uint16_t code, std::span<const uint8_t> body) {
+  ByteReader in(body);
+  uint16_t depth;
+  if (code == tag::RemoveObject && !in.skip(2)) return std::nullopt;  // the character id
+  if (!isRemoveTag(code) || !in.readU16(depth)) return std::nullopt;
+  return depth;
+}
+
 std::optional<DisplayCommand> decodeDisplayCommand(uint16_t code, std::span<const uint8_t> body) {
   ByteReader in(body);
   DisplayCommand c;
-  if (code == tag::RemoveObject || code == tag::RemoveObject2) {
+  if (isRemoveTag(code)) {
+    const std::optional<uint16_t> depth = removedDepth(code, body);
+    if (!depth) return std::nullopt;
     c.kind = DisplayCommand::Kind::Remove;
-    if (code == tag::RemoveObject && !in.skip(2)) return std::nullopt;
-    if (!in.readU16(c.depth)) return std::nullopt;
+    c.depth = *depth;
     return c;
   }
   if (code == tag::PlaceObject) {

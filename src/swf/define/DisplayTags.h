@@ -50,8 +50,11 @@ struct DisplayCommand {
   FilterList filters;  // at most limits::kMaxFilters
 };
 
-// Whether a tag code is one of the five above.
+// Whether a tag code is one of the five above; one of the two removes.
 bool isDisplayTag(uint16_t code);
+bool isRemoveTag(uint16_t code);
+// The depth a remove tag's body names.
+std::optional<uint16_t> removedDepth(uint16_t code, std::span<const uint8_t> body);
 
 // Decodes one of their bodies; nothing for a body that is not a command.
 std::optional<DisplayCommand> decodeDisplayCommand(uint16_t code, std::span<const uint8_t> body);

@@ -37,7 +37,10 @@ QPainterPath closedRegions(const std::vector<DirectedEdge>& edges) {
   path.setFillRule(Qt::OddEvenFill);
   if (edges.empty()) return path;
   const uint32_t n = static_cast<uint32_t>(edges.size());
-  path.reserve(static_cast<int>(std::min<size_t>(size_t{n} * 3 + 16, INT32_MAX / 2)));
+  // A line is one element, a curve three; the outlines' starts a few more.
+  size_t curves = 0;
+  for (const DirectedEdge& e : edges) curves += e.curve ? 1 : 0;
+  path.reserve(static_cast<int>(std::min<size_t>(n + 2 * curves + 16, INT32_MAX / 2)));
   std::vector<bool> used(n, false);
   // (start point, edge) in order of point, then edge; and for each run of
   // one point, where its unused edges may begin. Made when first needed:

@@ -12,9 +12,10 @@
 namespace swf {
 namespace {
 
-// What a built shape holds, roughly: its path elements and styles.
+// What a built shape holds, roughly: its path elements (with the room paths
+// grown element by element keep spare) and styles.
 size_t bytesOf(const Shape& s) {
-  size_t bytes = sizeof(Shape) + s.elementCount * 24;
+  size_t bytes = sizeof(Shape) + s.elementCount * sizeof(QPainterPath::Element) * 3 / 2;
   for (const ShapeLayer& layer : s.layers) {
     bytes += sizeof(ShapeLayer) + layer.fills.size() * (sizeof(FillStyle) + sizeof(QPainterPath)) +
              layer.lines.size() * (sizeof(LineStyle) + sizeof(QPainterPath));
@@ -24,7 +25,8 @@ size_t bytesOf(const Shape& s) {
 
 }  // namespace
 
-MovieDefinition::MovieDefinition(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)) {
+MovieDefinition::MovieDefinition(std::shared_ptr<const Movie> movie, size_t shapeMemory)
+    : movie_(std::move(movie)), shapeMemory_(shapeMemory) {
   readTimeline(movie_->tags(), root_, true);
   root_.setFrameCount(std::max(1, movie_->frameCount()));
 }
@@ -43,8 +45,9 @@ void MovieDefinition::readTimeline(std::span<const TagRecord> tags, TimelineDefi
       ByteReader in(body(t));
       std::string label;
       if (labels_ < limits::kMaxLabels && readString(in, label)) {
-        ++labels_;
+        const size_t before = into.labelCount();
         into.addLabel(label);
+        labels_ += into.labelCount() - before;
       }
     } else if (topLevel) {
       define(t);
@@ -111,7 +114,7 @@ const Shape* MovieDefinition::shape(uint16_t id) const {
   }
   // A movie of more shapes than fit lets the ones built so far go and
   // builds them again as they are drawn.
-  if (shapeBytes_ + bytes > limits::kMaxBuiltShapeBytes && !shapes_.empty()) {
+  if (shapeBytes_ + bytes > shapeMemory_ && !shapes_.empty()) {
     shapes_.clear();
     shapeBytes_ = 0;
     ++shapeGeneration_;

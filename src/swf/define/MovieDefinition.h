@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "swf/Limits.h"
 #include "swf/define/ActionTags.h"
 #include "swf/define/Characters.h"
 #include "swf/define/DisplayTags.h"
@@ -22,7 +23,9 @@ namespace swf {
 
 class MovieDefinition {
  public:
-  explicit MovieDefinition(std::shared_ptr<const Movie> movie);
+  // `shapeMemory`: what the shapes built on demand may take at once.
+  explicit MovieDefinition(std::shared_ptr<const Movie> movie,
+                           size_t shapeMemory = limits::kMaxBuiltShapeBytes);
 
   const Movie& movie() const { return *movie_; }
   const std::shared_ptr<const Movie>& moviePtr() const { return movie_; }
@@ -43,9 +46,10 @@ class MovieDefinition {
   std::optional<DisplayCommand> displayCommand(const TagRecord& t) const;
 
   // The built shape for a shape character; null for anything else or a
-  // shape that cannot be read. Built on first use and kept, up to
-  // limits::kMaxBuiltShapeBytes in all; not for use from several threads
-  // at once.
+  // shape that cannot be read. Built on first use and kept, up to the
+  // shape memory in all: past it, the shapes built before are let go, so a
+  // shape is valid until the next call (or while shapeGeneration() stays).
+  // Not for use from several threads at once.
   const Shape* shape(uint16_t id) const;
   // Changes whenever built shapes are let go: whoever keeps things keyed
   // by their addresses forgets them then.
@@ -60,7 +64,8 @@ class MovieDefinition {
   TimelineDefinition root_;
   std::vector<TimelineDefinition> sprites_;
   size_t spriteTags_ = 0;  // tags indexed inside sprites, capped like the movie's
-  size_t labels_ = 0;      // labels offered in all timelines, capped
+  size_t labels_ = 0;      // labels kept in all timelines, capped
+  size_t shapeMemory_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<Shape>> shapes_;
   mutable size_t shapeBytes_ = 0;
   mutable uint64_t shapeGeneration_ = 0;

@@ -78,16 +78,21 @@ void PathFlattener::clear() {
 const QPainterPath& PathFlattener::flatten(const QPainterPath& path, const QTransform& toDevice, const QRectF& view,
                                            size_t allowance, size_t& made) {
   const double stretch = largestStretch(toDevice);
-  if (!(stretch > 0) || !std::isfinite(stretch) || !hasCurves(path)) return path;
+  if (!(stretch > 0) || !std::isfinite(stretch)) return path;
   // A path up to a few times the view's size is kept for its size; one
   // far larger is cut for the view alone.
   if (fitsView(path, toDevice, view)) return flattenForSize(path, stretch, allowance, made);
+  if (!hasCurves(path)) return path;
   return flattenForView(path, toDevice, view, allowance, made);
 }
 
 bool PathFlattener::fitsView(const QPainterPath& path, const QTransform& toDevice, const QRectF& view) {
   const QRectF reach = view.adjusted(-view.width(), -view.height(), view.width(), view.height());
-  return reach.contains(toDevice.mapRect(path.controlPointRect()));
+  const QRectF box = toDevice.mapRect(path.controlPointRect());
+  // Compared side by side: a box of no width or height (a straight run of
+  // curves) fits as well as any.
+  return box.left() >= reach.left() && box.right() <= reach.right() && box.top() >= reach.top() &&
+         box.bottom() <= reach.bottom();
 }
 
 const QPainterPath& PathFlattener::flattenForSize(const QPainterPath& path, double stretch, size_t allowance,
@@ -99,6 +104,13 @@ const QPainterPath& PathFlattener::flattenForSize(const QPainterPath& path, doub
   const int step = std::clamp(mantissa > 0.5 ? exponent : exponent - 1, -30, 30);
   const Key key{&path, step};
   if (auto found = kept_.find(key); found != kept_.end()) return found->second;
+  if (!hasCurves(path)) {
+    // Kept as it is (the copy shares the path's data), so that the next
+    // frame need not look again.
+    if (bytes_ + kPathOverhead > limits::kMaxFlatCacheBytes) clear();
+    bytes_ += kPathOverhead;
+    return kept_.emplace(key, path).first->second;
+  }
   const double pixelsPerUnit = std::ldexp(1.0, step);
 
   // A path that needs more pieces than a path may have is cut more

@@ -38,15 +38,8 @@ void applyClips(QPainter& painter, const std::vector<ActiveClip>& clips, bool& s
 }  // namespace
 
 void Renderer::draw(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& stageToDevice) {
-  // Styles and paths are kept by address: when the shapes they belong to
-  // are let go, so are they.
-  if (movie_.shapeGeneration() != shapeGeneration_) {
-    paints_.clear();
-    flattener_.clear();
-    shapeGeneration_ = movie_.shapeGeneration();
-  }
+  forgetGoneShapes();
   work_ = 0;
-  budget_ = limits::kDrawWork;
   cut_ = false;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::Low);
@@ -58,10 +51,27 @@ void Renderer::draw(QPainter& painter, const std::vector<DisplayObject>& list, c
   deviceBase_ = painter.deviceTransform();
   viewPixels_ = deviceBase_.mapRect(deviceArea_);
   if (painter.hasClipping()) viewPixels_ &= deviceBase_.mapRect(painter.clipBoundingRect());
+  const double pixels = std::max(0.0, viewPixels_.width()) * std::max(0.0, viewPixels_.height());
+  budget_ = limits::kDrawWork + static_cast<size_t>(std::min(pixels, 1e12) * limits::kDrawWorkPerPixel);
   directReady_ = prepareDirect(painter);
   masksInForce_ = 0;
   drawList(painter, list, stageToDevice, ColorTransform{}, 0);
   painter.restore();
+}
+
+void Renderer::forgetGoneShapes() {
+  // Styles and paths are kept by address: when the shapes they belong to
+  // are let go, so are they.
+  if (movie_.shapeGeneration() == shapeGeneration_) return;
+  paints_.clear();
+  flattener_.clear();
+  shapeGeneration_ = movie_.shapeGeneration();
+}
+
+const Shape* Renderer::shapeOf(uint16_t id) {
+  const Shape* shape = movie_.shape(id);
+  forgetGoneShapes();  // building it may have let others go
+  return shape;
 }
 
 bool Renderer::spend(size_t units) {
@@ -146,7 +156,7 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
     if (cx.hidesEverything()) continue;
     if (o.timeline) {
       drawList(painter, o.children, m, cx, nesting + 1);
-    } else if (const Shape* shape = movie_.shape(o.character)) {
+    } else if (const Shape* shape = shapeOf(o.character)) {
       drawShape(painter, *shape, m, cx);
     }
   }
@@ -215,10 +225,12 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
         thinPen.setWidthF(1);
       }
       const QPen& pen = thin ? thinPen : made;
-      // How far the stroke reaches past its path: half its width, more at
-      // mitred corners.
+      // How far the stroke reaches past its path: half its width at round
+      // joins, a square cap's corner at most, a mitred corner up to the
+      // miter limit in whole widths.
+      const double width = pen.isCosmetic() ? pen.widthF() * density : made.widthF() * stretch;
       const double strokeReach =
-          (pen.isCosmetic() ? pen.widthF() * density : made.widthF() * stretch) / 2 * std::max(1.0, line.miterLimit) + 2;
+          (pen.joinStyle() == Qt::MiterJoin ? width * std::max(1.0, pen.miterLimit()) : width / 2 * M_SQRT2) + 2;
       // Wide strokes keep their curves for QPainter's stroker unless the
       // path reaches far past the view.
       const QPainterPath& path = pen.isCosmetic() || !flattener_.fitsView(layer.linePaths[i], pixels, viewPixels_)
@@ -258,7 +270,7 @@ QPainterPath Renderer::maskOf(const DisplayObject& o, const QTransform& parentTo
     for (const DisplayObject& child : o.children) {
       if (child.clipDepth == 0) mask.addPath(maskOf(child, m, nesting + 1));
     }
-  } else if (const Shape* shape = movie_.shape(o.character)) {
+  } else if (const Shape* shape = shapeOf(o.character)) {
     const QTransform pixels = m * deviceBase_;
     for (const ShapeLayer& layer : shape->layers) {
       for (const QPainterPath& p : layer.fillPaths) {

@@ -6,8 +6,9 @@
 // transforms and colour transforms, clip layers as masks over the depths
 // they cover.
 //
-// A frame has a work budget (limits::kDrawWork): what does not fit in it is
-// left out of that frame, so no movie can make one frame take long.
+// A frame has a work budget (limits::kDrawWork, and more for a larger
+// picture): what does not fit in it is left out of that frame, so no movie
+// can make one frame take long.
 
 #include <QPainter>
 #include <QRectF>
@@ -38,6 +39,7 @@ class Renderer {
 
   // What the last draw used of its budget, and whether it left things out.
   size_t lastWork() const { return work_; }
+  size_t lastBudget() const { return budget_; }
   bool lastFrameCut() const { return cut_; }
   // Memory the kept flattened paths take.
   size_t flatCacheBytes() const { return flattener_.bytes(); }
@@ -60,6 +62,11 @@ class Renderer {
   // `path` flattened for drawing through `pixels` (shape units to device
   // pixels); `reach` is how far beyond it a stroke may paint, in pixels.
   const QPainterPath& flatten(const QPainterPath& path, const QTransform& pixels, double reach);
+  // Clears what is kept by the address of a shape's parts when the movie
+  // has let its built shapes go.
+  void forgetGoneShapes();
+  // The built shape for an id, and the caches kept in step with it.
+  const Shape* shapeOf(uint16_t id);
   // Takes `units` from the frame's budget; false (and nothing taken) when
   // they do not fit.
   bool spend(size_t units);

@@ -195,7 +195,9 @@ void Stage::advance(DisplayObject& timeline, int nesting) {
     }
     if (next != timeline.frame) {
       gotoTimelineFrame(timeline, next, nesting);
-      runFrameActions(timeline, nesting);
+      // Out of budget, the timeline stays where it was: its frame's actions
+      // have run already.
+      if (timeline.frame == next) runFrameActions(timeline, nesting);
     }
   }
   tickChildren(timeline.children, nesting);
@@ -263,18 +265,17 @@ void Stage::apply(List& list, const TimelineDefinition& timeline, int frame, int
     if (overBudget()) return;
     spend(1);
     if (t.code == tag::DoAction) continue;
-    const std::optional<DisplayCommand> command = movie_->displayCommand(t);
-    if (!command) continue;
-    if (command->kind == DisplayCommand::Kind::Remove) {
-      auto it = findDepth(list, command->depth);
+    if (isRemoveTag(t.code)) {
+      const std::optional<uint16_t> depth = removedDepth(t.code, movie_->body(t));
+      auto it = depth ? findDepth(list, *depth) : list.end();
       if (it != list.end()) {
         release(*it);
         list.erase(it);
         changed_ = true;
       }
-    } else {
-      place(list, *command, frame, nesting);
+      continue;
     }
+    if (const std::optional<DisplayCommand> command = movie_->displayCommand(t)) place(list, *command, frame, nesting);
   }
 }
 
