@@ -64,22 +64,30 @@ void drawFrame(QImage& image, QColor background, swf::Player& player, const QTra
   player.draw(painter, toImage);
 }
 
+// The uncompressed size a CWS file declares, less its 8-byte header.
+size_t bodySize(const swfwriter::Bytes& file) {
+  return (file[4] | file[5] << 8 | file[6] << 16 | size_t{file[7]} << 24) - 8;
+}
+
+// The baseline of opening and shape building: zlib inflating the file's
+// body into a buffer of the known size.
+void inflateBody(const swfwriter::Bytes& file) {
+  std::vector<uint8_t> out(bodySize(file));
+  uLongf size = out.size();
+  uncompress(out.data(), &size, file.data() + 8, file.size() - 8);
+  benchmark::DoNotOptimize(out.data());
+}
+
 void BM_OpenCompressedMovie(benchmark::State& state) {
   const swfwriter::Bytes file = bench::bigMovie(20);
-  const size_t bodySize = (file[4] | file[5] << 8 | file[6] << 16 | size_t{file[7]} << 24) - 8;
-  state.SetLabel(std::to_string(bodySize >> 20) + " MB uncompressed");
+  state.SetLabel(std::to_string(bodySize(file) >> 20) + " MB uncompressed");
   Pair p;
   for (auto _ : state) {
     const double ours = seconds([&] {
       const auto player = swf::Player::load(file);
       benchmark::DoNotOptimize(player->frameCount());
     });
-    p.baseline += seconds([&] {
-      std::vector<uint8_t> out(bodySize);
-      uLongf size = bodySize;
-      uncompress(out.data(), &size, file.data() + 8, file.size() - 8);
-      benchmark::DoNotOptimize(out.data());
-    });
+    p.baseline += seconds([&] { inflateBody(file); });
     p.ours += ours;
     ++p.runs;
     state.SetIterationTime(ours);
@@ -93,7 +101,6 @@ BENCHMARK(BM_OpenCompressedMovie)->Unit(benchmark::kMillisecond)->UseManualTime(
 // same zlib inflate. Limit 5.
 void BM_BuildShapes(benchmark::State& state) {
   const swfwriter::Bytes file = bench::bigMovie(20);
-  const size_t bodySize = (file[4] | file[5] << 8 | file[6] << 16 | size_t{file[7]} << 24) - 8;
   const auto movie = swf::Movie::load(file);
   const swf::MovieDefinition definition(movie);
   std::vector<const swf::Character*> shapes;
@@ -112,12 +119,7 @@ void BM_BuildShapes(benchmark::State& state) {
         elements += shape.elementCount;
       }
     });
-    p.baseline += seconds([&] {
-      std::vector<uint8_t> out(bodySize);
-      uLongf size = bodySize;
-      uncompress(out.data(), &size, file.data() + 8, file.size() - 8);
-      benchmark::DoNotOptimize(out.data());
-    });
+    p.baseline += seconds([&] { inflateBody(file); });
     p.ours += ours;
     ++p.runs;
     state.SetIterationTime(ours);

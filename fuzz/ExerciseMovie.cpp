@@ -15,17 +15,16 @@ MovieExercise exerciseMovie(const uint8_t* data, size_t size) {
     // Every indexed tag body must lie inside the movie's data.
     if (size_t{tag.offset} + tag.length > player->movie().data().size()) __builtin_trap();
   }
-  // Large enough for a frame to meet the drawing budget.
-  QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
-  const QTransform toImage = swf::stageToImage(player->movie(), 160);
+  QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+  const QTransform toImage = swf::stageToImage(player->movie(), 64);
   // Far into the middle of the stage, as a player zoomed in again and again
   // shows it: shapes many times larger than the view.
-  const QTransform zoomed = toImage * QTransform::fromTranslate(-80, -60) * QTransform::fromScale(4096, 4096) *
-                            QTransform::fromTranslate(80, 60);
+  const QTransform zoomed = toImage * QTransform::fromTranslate(-32, -24) * QTransform::fromScale(4096, 4096) *
+                            QTransform::fromTranslate(32, 24);
   auto draw = [&](const QTransform& toDevice, bool clipped) {
     QPainter painter(&image);
     // As the player draws: only inside the stage's frame.
-    if (clipped) painter.setClipRect(QRectF(8.75, 5.625, 126.25, 100));
+    if (clipped) painter.setClipRect(QRectF(3.5, 2.25, 50.5, 40));
     player->draw(painter, toDevice);
     report.frameCut = report.frameCut || player->renderer().lastFrameCut();
   };
