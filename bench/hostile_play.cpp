@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "HostileMovies.h"
 #include "playback/PooledPaint.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   const QTransform toImage = QTransform::fromTranslate(-stage.x(), -stage.y()) *
                              QTransform::fromScale(550 / std::max(1.0, stage.width()), 400 / std::max(1.0, stage.height()));
   double slowestTick = 0, slowestDraw = 0, slowestSeek = 0;
+  std::vector<double> tickTimes, drawTimes;
   bool cut = false;
   auto draw = [&] {
     image.fill(Qt::white);
@@ -91,10 +93,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < ticks; ++i) {
     start = Clock::now();
     player->advanceFrames(1);
-    slowestTick = std::max(slowestTick, msSince(start));
+    tickTimes.push_back(msSince(start));
+    slowestTick = std::max(slowestTick, tickTimes.back());
     start = Clock::now();
     playback::runInPaintPool(draw);
-    slowestDraw = std::max(slowestDraw, msSince(start));
+    drawTimes.push_back(msSince(start));
+    slowestDraw = std::max(slowestDraw, drawTimes.back());
     cut = cut || player->renderer().lastFrameCut();
   }
   // Seeking, as the frame bar does, after the idle preparation.
@@ -108,11 +112,16 @@ int main(int argc, char** argv) {
     slowestSeek = std::max(slowestSeek, msSince(start));
   }
   const long peakKb = statusKb("VmHWM:");
-  std::printf("%s: %zu bytes; load %.1f ms; slowest tick %.2f ms (ratio_to_limit %.3f); slowest frame %.2f ms "
-              "(ratio_to_limit %.3f)%s; prepare %.0f ms; slowest seek %.1f ms; snapshots %.1f MB; peak %.0f MB, "
-              "%.0f MB over start (ratio_to_limit %.3f)\n",
-              name.c_str(), file.size(), loadMs, slowestTick, slowestTick / 50, slowestDraw, slowestDraw / 50,
-              cut ? " [frames cut by the budget]" : "", prepareMs, slowestSeek, player->stage().snapshotBytes() / 1048576.0,
-              peakKb / 1024.0, (peakKb - baseKb) / 1024.0, peakKb / 1024.0 / 200);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("%s: %zu bytes; load %.1f ms; tick median %.2f ms, slowest %.2f ms (ratio_to_limit %.3f); frame median "
+              "%.2f ms, slowest %.2f ms (ratio_to_limit %.3f)%s; prepare %.0f ms; slowest seek %.1f ms; snapshots "
+              "%.1f MB; peak %.0f MB, %.0f MB over start (ratio_to_limit %.3f)\n",
+              name.c_str(), file.size(), loadMs, median(tickTimes), slowestTick, slowestTick / 50, median(drawTimes),
+              slowestDraw, slowestDraw / 50, cut ? " [frames cut by the budget]" : "", prepareMs, slowestSeek,
+              player->stage().snapshotBytes() / 1048576.0, peakKb / 1024.0, (peakKb - baseKb) / 1024.0,
+              peakKb / 1024.0 / 200);
   return 0;
 }
