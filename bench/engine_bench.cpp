@@ -173,7 +173,7 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
   auto pooled = [](const std::function<void()>& job) { return [job] { playback::runInPaintPool(job); }; };
   ours();  // shapes are built on first draw
   // How much of a frame's drawing budget this takes; none of it may be cut.
-  state.counters["budget_used"] = static_cast<double>(player->renderer().lastWork()) / swf::limits::kDrawWork;
+  state.counters["budget_used"] = static_cast<double>(player->renderer().lastWork()) / player->renderer().lastBudget();
   state.counters["cut"] = player->renderer().lastFrameCut();
   Pair p;
   for (auto _ : state) {
@@ -200,7 +200,7 @@ void BM_DrawPlayingFrame(benchmark::State& state) {
   for (auto _ : state) {
     player->gotoFrame(frame++ % 240);
     state.SetIterationTime(seconds([&] { playback::runInPaintPool(draw); }));
-    budgetUsed = std::max(budgetUsed, static_cast<double>(player->renderer().lastWork()) / swf::limits::kDrawWork);
+    budgetUsed = std::max(budgetUsed, static_cast<double>(player->renderer().lastWork()) / player->renderer().lastBudget());
   }
   state.counters["budget_used"] = budgetUsed;
   state.SetLabel(std::to_string(gradientPercent) + " % gradient fills");

@@ -65,7 +65,7 @@ inline constexpr size_t kMaxPrepareWork = 4 * kSeekWork;
 // the frame is left out. So much, and so much more for each pixel drawn on,
 // so that a larger picture may cover each of its pixels as often (some
 // twenty gradient layers). A frame of 2,000 large gradient-filled, outlined
-// shapes at 1280 x 720 takes about a sixth of it.
+// shapes at 1280 x 720 takes about a third of it.
 inline constexpr size_t kDrawWork = 150'000'000;
 inline constexpr size_t kDrawWorkPerPixel = 120;
 // Straight pieces one curve, and one flattened path, may become.
