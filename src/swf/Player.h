@@ -36,6 +36,7 @@ class Player {
   // `error`, for bytes that are not a playable movie or need more memory
   // than there is.
   static std::unique_ptr<Player> load(std::span<const uint8_t> file, std::string* error = nullptr);
+  // The same for a movie already read (never null).
   explicit Player(std::shared_ptr<const Movie> movie);
 
   // The movie.
