@@ -20,6 +20,7 @@
 
 #include "HostileMovies.h"
 #include "playback/PooledPaint.h"
+#include "swf/FrameImage.h"
 #include "swf/Player.h"
 
 namespace {
@@ -75,12 +76,11 @@ int main(int argc, char** argv) {
   const double loadMs = msSince(start);
   if (!player) return 1;
 
-  // As the player control draws: a 550 x 400 opaque image, clipped to the
-  // stage, on a pool thread.
-  QImage image(550, 400, QImage::Format_RGB32);
-  const QRectF stage = player->stageRect();
-  const QTransform toImage = QTransform::fromTranslate(-stage.x(), -stage.y()) *
-                             QTransform::fromScale(550 / std::max(1.0, stage.width()), 400 / std::max(1.0, stage.height()));
+  // As the player control draws: an opaque image 550 pixels wide, clipped
+  // to the stage, on a pool thread.
+  QSize size;
+  const QTransform toImage = swf::stageToImage(player->movie(), 550, &size);
+  QImage image(size, QImage::Format_RGB32);
   double slowestTick = 0, slowestDraw = 0, slowestSeek = 0;
   std::vector<double> tickTimes, drawTimes;
   bool cut = false;

@@ -24,15 +24,16 @@ namespace {
 
 constexpr size_t kMegabyte = size_t{1} << 20;
 
-// Draws the stage into a 550 x 400 image as the player control does.
+// Draws the stage 550 pixels wide into an opaque image, clipped to it, as
+// the player control does.
 struct PlayerView {
-  QImage image{550, 400, QImage::Format_RGB32};
+  QImage image;
   QTransform toImage;
 
   explicit PlayerView(const swf::Player& player) {
-    const QRectF stage = player.stageRect();
-    toImage = QTransform::fromTranslate(-stage.x(), -stage.y()) *
-              QTransform::fromScale(550 / std::max(1.0, stage.width()), 400 / std::max(1.0, stage.height()));
+    QSize size;
+    toImage = swf::stageToImage(player.movie(), 550, &size);
+    image = QImage(size, QImage::Format_RGB32);
   }
   void draw(swf::Player& player) {
     image.fill(Qt::white);

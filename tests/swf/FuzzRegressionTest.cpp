@@ -15,13 +15,20 @@
 
 namespace {
 
+struct Finding {
+  QString name;
+  bool read = false;
+  QByteArray bytes;
+};
+
 // Every file in `folder` of fuzz/regressions.
-QList<QByteArray> findings(const char* folder) {
+QList<Finding> findings(const char* folder) {
   const QDir dir(QStringLiteral(TEVORA_SOURCE_DIR "/fuzz/regressions/") + QString::fromUtf8(folder));
-  QList<QByteArray> all;
+  QList<Finding> all;
   for (const QString& name : dir.entryList(QDir::Files)) {
     QFile f(dir.filePath(name));
-    if (f.open(QIODevice::ReadOnly)) all.append(f.readAll());
+    const bool read = f.open(QIODevice::ReadOnly);
+    all.append({name, read, read ? f.readAll() : QByteArray()});
   }
   return all;
 }
@@ -30,14 +37,12 @@ QList<QByteArray> findings(const char* folder) {
 // within two seconds (in an optimised build): generous for a loaded
 // machine, where the findings took seconds to minutes.
 void replay(const char* folder, const std::function<void(const uint8_t*, size_t)>& exercise) {
-  const QDir dir(QStringLiteral(TEVORA_SOURCE_DIR "/fuzz/regressions/") + QString::fromUtf8(folder));
-  const QStringList files = dir.entryList(QDir::Files);
+  const auto files = findings(folder);
   ASSERT_FALSE(files.isEmpty());
-  for (const QString& name : files) {
-    SCOPED_TRACE(name.toStdString());
-    QFile f(dir.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+  for (const Finding& f : files) {
+    SCOPED_TRACE(f.name.toStdString());
+    ASSERT_TRUE(f.read);
+    const QByteArray& bytes = f.bytes;
     QElapsedTimer timer;
     timer.start();
     exercise(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
@@ -54,7 +59,8 @@ TEST(FuzzRegressions, EveryFillFindingStaysInsideItsClip) { replay("fill", exerc
 // The fuzz target goes every way a movie can make the engine work: between
 // them, the hostile movies and the findings meet every budget through it.
 TEST(FuzzTarget, ReachesEveryBudget) {
-  QList<QByteArray> inputs = findings("");
+  QList<QByteArray> inputs;
+  for (const Finding& f : findings("")) inputs.append(f.bytes);
   std::vector<swfwriter::FeatureMovie> movies = swfwriter::allHostileMovies();
   movies.push_back(swfwriter::overdrawMovie());
   for (swfwriter::FeatureMovie& m : swfwriter::allFeatureMovies()) movies.push_back(std::move(m));

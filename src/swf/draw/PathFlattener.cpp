@@ -104,13 +104,9 @@ const QPainterPath& PathFlattener::flattenForSize(const QPainterPath& path, doub
   const int step = std::clamp(mantissa > 0.5 ? exponent : exponent - 1, -30, 30);
   const Key key{&path, step};
   if (auto found = kept_.find(key); found != kept_.end()) return found->second;
-  if (!hasCurves(path)) {
-    // Kept as it is (the copy shares the path's data), so that the next
-    // frame need not look again.
-    if (bytes_ + kPathOverhead > limits::kMaxFlatCacheBytes) clear();
-    bytes_ += kPathOverhead;
-    return kept_.emplace(key, path).first->second;
-  }
+  // Kept as it is (the copy shares the path's data), so that the next
+  // frame need not look again.
+  if (!hasCurves(path)) return keep(key, path);
   const double pixelsPerUnit = std::ldexp(1.0, step);
 
   // A path that needs more pieces than a path may have is cut more
@@ -141,10 +137,15 @@ const QPainterPath& PathFlattener::flattenForSize(const QPainterPath& path, doub
     viewPath_ = std::move(out);
     return viewPath_;
   }
-  const size_t bytes = static_cast<size_t>(out.elementCount()) * sizeof(QPainterPath::Element) + kPathOverhead;
+  const size_t elementBytes = static_cast<size_t>(out.elementCount()) * sizeof(QPainterPath::Element);
+  return keep(key, std::move(out), elementBytes);
+}
+
+const QPainterPath& PathFlattener::keep(const Key& key, QPainterPath path, size_t elementBytes) {
+  const size_t bytes = elementBytes + kPathOverhead;
   if (bytes_ + bytes > limits::kMaxFlatCacheBytes) clear();
   bytes_ += bytes;
-  return kept_.emplace(key, std::move(out)).first->second;
+  return kept_.emplace(key, std::move(path)).first->second;
 }
 
 const QPainterPath& PathFlattener::flattenForView(const QPainterPath& path, const QTransform& toDevice,

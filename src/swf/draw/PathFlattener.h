@@ -54,6 +54,9 @@ class PathFlattener {
   };
 
   const QPainterPath& flattenForSize(const QPainterPath& path, double stretch, size_t allowance, size_t& made);
+  // Keeps `path` under `key`, counting `elementBytes` it holds of its own;
+  // past the memory bound the kept paths start again.
+  const QPainterPath& keep(const Key& key, QPainterPath path, size_t elementBytes = 0);
   const QPainterPath& flattenForView(const QPainterPath& path, const QTransform& toDevice, const QRectF& view,
                                      size_t allowance, size_t& made);
 

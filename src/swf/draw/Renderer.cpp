@@ -44,12 +44,12 @@ void Renderer::draw(QPainter& painter, const std::vector<DisplayObject>& list, c
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, quality_ != Quality::Low);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ == Quality::High);
-  // Shapes wholly outside the device are skipped; the window is at least
-  // as large as the drawn area, so nothing visible is.
-  deviceArea_ = QRectF(painter.window());
+  // What can show: the window (at least as large as the drawn area) and
+  // the caller's clip, in device pixels. Shapes wholly outside it are
+  // skipped, and curves far beyond it cut for it.
   painter.setWorldTransform(QTransform());  // keeps a window or viewport the caller set
   deviceBase_ = painter.deviceTransform();
-  viewPixels_ = deviceBase_.mapRect(deviceArea_);
+  viewPixels_ = deviceBase_.mapRect(QRectF(painter.window()));
   if (painter.hasClipping()) viewPixels_ &= deviceBase_.mapRect(painter.clipBoundingRect());
   const double pixels = std::max(0.0, viewPixels_.width()) * std::max(0.0, viewPixels_.height());
   budget_ = limits::kDrawWork + static_cast<size_t>(std::min(pixels, 1e12) * limits::kDrawWorkPerPixel);
@@ -169,10 +169,11 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
 void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice,
                          const ColorTransform& colors) {
   if (!toDevice.isInvertible()) return;
-  // Cosmetic strokes reach past the outlines by up to their pixel width.
-  const QRectF reach = toDevice.mapRect(shape.drawnBounds).adjusted(-kCosmeticReach, -kCosmeticReach, kCosmeticReach, kCosmeticReach);
-  if (!reach.intersects(deviceArea_)) return;
   const QTransform pixels = toDevice * deviceBase_;
+  const double density = std::sqrt(std::abs(deviceBase_.determinant()));
+  // Cosmetic strokes reach past the outlines by up to their pixel width.
+  const double cosmetic = kCosmeticReach * density;
+  if (!pixels.mapRect(shape.drawnBounds).adjusted(-cosmetic, -cosmetic, cosmetic, cosmetic).intersects(viewPixels_)) return;
   const bool direct = directReady_ && masksInForce_ == 0 && pixels.type() <= QTransform::TxShear;
   bool painterReady = false;
   auto qtPainter = [&]() -> QPainter& {
@@ -186,10 +187,9 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
     return qRgba(c.r, c.g, c.b, c.a);
   };
   // Device pixels per twip on average (for line widths) and at most (for
-  // how far a line reaches), and per logical pixel.
+  // how far a line reaches); `density` above is per logical pixel.
   const double scale = std::sqrt(std::abs(pixels.determinant()));
   const double stretch = largestStretch(pixels);
-  const double density = std::sqrt(std::abs(deviceBase_.determinant()));
   for (const ShapeLayer& layer : shape.layers) {
     for (size_t i = 0; i < layer.fillPaths.size(); ++i) {
       if (layer.fillPaths[i].isEmpty()) continue;

@@ -79,8 +79,7 @@ class Renderer {
   PathFlattener flattener_;
   uint64_t shapeGeneration_ = 0;
   Quality quality_ = Quality::High;
-  QRectF deviceArea_;   // what can show, in the painter's logical coordinates
-  QRectF viewPixels_;   // the same in device pixels
+  QRectF viewPixels_;   // what can show, in device pixels
   QTransform deviceBase_;  // the painter's logical to device pixels
   CoverageRasterizer direct_;
   bool directReady_ = false;

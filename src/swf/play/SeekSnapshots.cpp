@@ -1,6 +1,7 @@
 #include "swf/play/SeekSnapshots.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "swf/Limits.h"
 
@@ -47,18 +48,19 @@ bool SeekSnapshots::makeRoom(size_t bytes) {
   return true;
 }
 
-void SeekSnapshots::store(int frame, const std::vector<DisplayObject>& list, size_t objects, int64_t step) {
-  if (frame < 0 || frame % interval_ != 0 || frame / interval_ >= static_cast<int>(slots_.size())) return;
-  if (slots_[frame / interval_].stored) return;
-  const size_t bytes = bytesOf(list);
-  if (!makeRoom(bytes) || frame % interval_ != 0) return;
+SeekSnapshots::Snapshot* SeekSnapshots::freeSlot(int frame) {
+  if (frame < 0 || frame % interval_ != 0 || frame / interval_ >= static_cast<int>(slots_.size())) return nullptr;
   Snapshot& s = slots_[frame / interval_];
-  if (s.stored) return;
-  s.list = list;
-  s.stored = true;
-  s.objects = objects;
-  s.bytes = bytes;
-  s.step = step;
+  return s.stored ? nullptr : &s;
+}
+
+void SeekSnapshots::store(int frame, const std::vector<DisplayObject>& list, size_t objects, int64_t step) {
+  if (!freeSlot(frame)) return;
+  const size_t bytes = bytesOf(list);
+  if (!makeRoom(bytes)) return;
+  Snapshot* s = freeSlot(frame);  // thinning may have left the frame off the interval
+  if (!s) return;
+  *s = Snapshot{true, list, objects, bytes, step};
   bytes_ += bytes;
 }
 
@@ -71,21 +73,16 @@ bool SeekSnapshots::takeFrom(SeekSnapshots& other) {
     if (!theirs.stored) continue;
     const int frame = static_cast<int>(slot) * other.interval_;
     other.bytes_ -= theirs.bytes;
-    Snapshot taken = std::move(theirs);
-    theirs = Snapshot{};
-    if (frame % interval_ != 0 || frame / interval_ >= static_cast<int>(slots_.size()) ||
-        slots_[frame / interval_].stored) {
-      continue;
-    }
+    Snapshot taken = std::exchange(theirs, Snapshot{});
+    if (!freeSlot(frame)) continue;
     if (!makeRoom(taken.bytes)) {
       room = false;
       continue;
     }
-    if (frame % interval_ != 0) continue;  // thinned past it
-    Snapshot& ours = slots_[frame / interval_];
-    if (ours.stored) continue;
+    Snapshot* ours = freeSlot(frame);  // thinned past it, or still free
+    if (!ours) continue;
     bytes_ += taken.bytes;
-    ours = std::move(taken);
+    *ours = std::move(taken);
   }
   return room;
 }

@@ -49,6 +49,9 @@ class SeekSnapshots {
   bool makeRoom(size_t bytes);
   // Lets every other snapshot go and doubles the interval.
   bool thin();
+  // The empty slot that keeps `frame`'s snapshot; null when the frame takes
+  // none or has one already.
+  Snapshot* freeSlot(int frame);
 
   int interval_ = 1;
   std::vector<Snapshot> slots_;
