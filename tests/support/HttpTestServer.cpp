@@ -35,6 +35,7 @@ HttpTestServer::~HttpTestServer() {
   stopping_ = true;
   if (wakeWrite_ >= 0) (void)!::write(wakeWrite_, "x", 1);
   thread_.join();
+  for (std::thread& worker : workers_) worker.join();
   ::close(listener_);
   if (wakeRead_ >= 0) ::close(wakeRead_);
   if (wakeWrite_ >= 0) ::close(wakeWrite_);
@@ -71,8 +72,10 @@ void HttpTestServer::serve() {
     if (fds[1].revents) break;
     const int client = ::accept(listener_, nullptr, nullptr);
     if (client < 0) continue;
-    answer(client);
-    ::close(client);
+    workers_.emplace_back([this, client] {
+      answer(client);
+      ::close(client);
+    });
   }
 }
 
@@ -105,23 +108,37 @@ void HttpTestServer::answer(int client) {
       response = it2->second;
     }
   }
-  if (response.delayMs > 0) {
-    // Sleep in slices so that a stopping server does not wait for the delay.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(response.delayMs);
-    while (!stopping_ && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  if (!pause(response.delayMs)) return;
   const std::string head = "HTTP/1.0 " + std::to_string(response.status) + " X\r\nContent-Type: " +
                            response.contentType + "\r\nContent-Length: " + std::to_string(response.body.size()) +
                            "\r\nConnection: close\r\n\r\n";
-  const std::string all = head + response.body;
-  size_t sent = 0;
-  while (sent < all.size()) {
-    const ssize_t n = ::send(client, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<size_t>(n);
+  size_t bodyBytes = response.body.size();
+  if (response.cutAfterBytes >= 0) bodyBytes = std::min(bodyBytes, static_cast<size_t>(response.cutAfterBytes));
+  const size_t piece = response.pieceBytes > 0 ? response.pieceBytes : bodyBytes;
+  bool ok = sendAll(client, head.data(), head.size());
+  for (size_t sent = 0; ok && sent < bodyBytes; sent += piece) {
+    if (sent > 0 && !pause(response.pieceDelayMs)) ok = false;
+    if (ok) ok = sendAll(client, response.body.data() + sent, std::min(piece, bodyBytes - sent));
   }
+  if (ok && response.cutAfterBytes >= 0) pause(response.holdMs);
   std::lock_guard lock(mutex_);
   answered_.push_back(path);
+}
+
+bool HttpTestServer::sendAll(int client, const char* data, size_t size) {
+  size_t sent = 0;
+  while (sent < size) {
+    const ssize_t n = ::send(client, data + sent, size - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool HttpTestServer::pause(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!stopping_ && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 10)));
+  }
+  return !stopping_;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A small HTTP/1.0 server on 127.0.0.1 for tests: it answers from a table of
-// routes on its own thread (so blocking clients work too) and records every
-// request path it was asked for.
+// routes, each connection on a thread of its own (so blocking clients and
+// parallel requests work too), and records every request path it was asked
+// for. Answers can be slow, cut short or stalled, as real servers' can be.
 
 #include <atomic>
 #include <map>
@@ -18,6 +19,13 @@ class HttpTestServer {
     std::string contentType = "text/html";
     std::string body;
     int delayMs = 0;  // wait this long before answering
+    // Send the body in pieces of this many bytes, waiting between them.
+    size_t pieceBytes = 0;
+    int pieceDelayMs = 0;
+    // Send only this much of the body (the header still announces all of
+    // it), then keep the connection open for holdMs before closing it.
+    long long cutAfterBytes = -1;
+    int holdMs = 0;
   };
 
   HttpTestServer();
@@ -40,6 +48,9 @@ class HttpTestServer {
  private:
   void serve();
   void answer(int client);
+  bool sendAll(int client, const char* data, size_t size);
+  // Waits, in slices, unless the server stops first; false when it stopped.
+  bool pause(int ms);
 
   int listener_ = -1;
   int port_ = 0;
@@ -50,4 +61,5 @@ class HttpTestServer {
   std::vector<std::string> requests_;
   std::vector<std::string> answered_;
   std::thread thread_;
+  std::vector<std::thread> workers_;  // one per connection, joined at the end
 };

@@ -1,0 +1,200 @@
+#include "library/WebTransfer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QWidget>
+#include <stdexcept>
+
+#include "settings/AnsiCodec.h"
+
+namespace library {
+namespace {
+
+constexpr qint64 kMaxPageBytes = 16LL << 20;
+constexpr qint64 kMaxDownloadBytes = 2LL << 30;  // no movie is larger
+constexpr qint64 kChunkBytes = 1 << 20;
+constexpr int kProgressIntervalMs = 100;
+
+// While a transfer runs the windows keep painting, but user input reaches
+// only a modal dialog (the one showing the transfer's progress); the rest is
+// dropped, as a modal dialog drops input to the windows behind it.
+class UserInputGate : public QObject {
+ public:
+  UserInputGate() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::DragEnter:
+      case QEvent::Drop: {
+        const auto* widget = qobject_cast<QWidget*>(target);
+        return !(widget && widget->window()->isModal());
+      }
+      case QEvent::Shortcut:
+        return true;  // menu and window shortcuts
+      default:
+        return false;
+    }
+  }
+};
+
+// A reply the server answered, whatever its status: not a broken connection.
+bool serverAnswered(const QNetworkReply& reply) {
+  const QNetworkReply::NetworkError error = reply.error();
+  if (error == QNetworkReply::NoError) return true;
+  if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return false;
+  // Errors from 200 on stand for HTTP statuses (404, 500, ...); below are
+  // connection, proxy and time-out failures, and a garbled answer is one too.
+  return error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError &&
+         error != QNetworkReply::ProtocolFailure;
+}
+
+bool successStatus(const QNetworkReply& reply) {
+  const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+// Runs one GET to its end. Each piece of the body goes to `take` (false
+// stops the transfer). Returns the finished reply's verdict through `judge`;
+// false as well when stopped, cancelled, stalled or over `maxBytes`.
+bool runGet(const QString& address, const TransferLimits& limits, qint64 maxBytes,
+            const std::function<bool(const QByteArray&)>& take, const DownloadProgress& progress,
+            bool (*judge)(const QNetworkReply&)) {
+  const QUrl url(address, QUrl::TolerantMode);
+  if (!url.isValid()) return false;
+  QNetworkAccessManager manager;
+  QNetworkRequest request(url);
+  request.setTransferTimeout(static_cast<int>(limits.stall.count()));
+  QNetworkReply* reply = manager.get(request);
+
+  QEventLoop loop;
+  bool stopped = false;
+  qint64 received = 0;
+  auto stop = [&] {
+    if (stopped) return;
+    stopped = true;
+    reply->abort();
+  };
+  auto drain = [&] {
+    while (!stopped && reply->bytesAvailable() > 0) {
+      const QByteArray piece = reply->read(kChunkBytes);
+      received += piece.size();
+      if (received > maxBytes || !take(piece)) stop();
+    }
+  };
+  QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer ticker;
+  ticker.setInterval(kProgressIntervalMs);
+  QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!progress(received, length.isValid() ? length.toLongLong() : -1)) stop();
+  });
+  if (progress) ticker.start();
+
+  {
+    UserInputGate gate;
+    if (!reply->isFinished()) loop.exec();
+  }
+  // The loop also ends when the program quits: whatever is still running
+  // has failed.
+  if (!reply->isFinished()) stop();
+  drain();
+  return !stopped && judge(*reply);
+}
+
+bool isWebAddress(const QString& address) {
+  return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+bool copyLocalFile(const QString& source, QSaveFile& target, const DownloadProgress& progress) {
+  const QString path =
+      source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(source).toLocalFile() : source;
+  // Only a regular file: reading a pipe or a device might never end.
+  if (!QFileInfo(path).isFile()) return false;
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const qint64 total = in.size();
+  qint64 copied = 0;
+  QElapsedTimer sinceProgress;
+  sinceProgress.start();
+  while (!in.atEnd()) {
+    const QByteArray piece = in.read(kChunkBytes);
+    if (piece.isEmpty() || target.write(piece) != piece.size()) return false;
+    copied += piece.size();
+    if (progress && sinceProgress.elapsed() >= kProgressIntervalMs) {
+      if (!progress(copied, total)) return false;
+      sinceProgress.restart();
+    }
+  }
+  return in.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+QString BytesToBstr(const QByteArray& body, const QString& Cset) {
+  static const QStringList kChinese = {QStringLiteral("GB2312"), QStringLiteral("GBK"), QStringLiteral("CP936"),
+                                       QStringLiteral("GB18030"), QStringLiteral("X-GBK")};
+  if (kChinese.contains(Cset.trimmed(), Qt::CaseInsensitive)) return settings::fromAnsi(body);
+  QStringDecoder decoder(Cset.trimmed().toUtf8().constData());
+  if (!decoder.isValid()) throw std::invalid_argument("unknown charset");
+  return decoder.decode(body);
+}
+
+QString getHTTPPage(const QString& url, const TransferLimits& limits) {
+  QByteArray body;
+  const bool answered = runGet(
+      url, limits, kMaxPageBytes,
+      [&](const QByteArray& piece) {
+        body += piece;
+        return true;
+      },
+      {}, serverAnswered);
+  if (!answered) return {};
+  try {
+    return BytesToBstr(body, QStringLiteral("GB2312"));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool DownloadFile(const QString& url, const QString& LocalFilename, const DownloadProgress& progress,
+                  const TransferLimits& limits) {
+  if (url.isEmpty() || LocalFilename.isEmpty()) return false;
+  QSaveFile target(LocalFilename);
+  if (!target.open(QIODevice::WriteOnly)) return false;
+  bool done = false;
+  if (isWebAddress(url)) {
+    // A server's error page is not the file: only a 2xx answer is saved.
+    done = runGet(
+        url, limits, kMaxDownloadBytes,
+        [&](const QByteArray& piece) { return target.write(piece) == piece.size(); }, progress, successStatus);
+  } else {
+    done = copyLocalFile(url, target, progress);
+  }
+  // Without a commit the temporary file is removed and the target untouched.
+  return done && target.commit();
+}
+
+}  // namespace library
