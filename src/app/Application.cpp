@@ -18,7 +18,10 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
   auto application = std::make_unique<QApplication>(argc, argv);
   fonts.join();
 
-  QApplication::setApplicationName(QStringLiteral("Tevoraflash播放器"));
+  // The name is the X11 window class, which desktops match against the
+  // desktop entry's StartupWMClass: plain ASCII. People see the display name.
+  QApplication::setApplicationName(QStringLiteral("tevora"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tevoraflash播放器"));
   QApplication::setApplicationVersion(QStringLiteral("1.1.1"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tevora"));
   QApplication::setWindowIcon(ui::AppIcon());

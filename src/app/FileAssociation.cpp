@@ -119,6 +119,7 @@ QString DesktopEntryText(const QString& executable, const QString& iconPath, con
           QLatin1Char('\n');
   text += QLatin1String("Icon=") + escapeStringValue(iconPath) + QLatin1Char('\n');
   text += QLatin1String("Terminal=false\n");
+  text += QLatin1String("StartupWMClass=tevora\n");
   text += QLatin1String("MimeType=") + mimeTypes.join(QLatin1Char(';')) + QLatin1String(";\n");
   text += QLatin1String("Categories=AudioVideo;Video;Player;\n");
   return text;

@@ -35,12 +35,6 @@ constexpr ControlDesign kControls[] = {
 
 }  // namespace
 
-int TwipsToPixels(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
-
-QRect TwipsToPixels(const QRect& r) {
-  return {TwipsToPixels(r.x()), TwipsToPixels(r.y()), TwipsToPixels(r.width()), TwipsToPixels(r.height())};
-}
-
 std::span<const ControlDesign> MainWindowDesign() { return kControls; }
 
 const ControlDesign* FindControlDesign(const char* name) {

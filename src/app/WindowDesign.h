@@ -4,14 +4,12 @@
 #include <QSize>
 #include <span>
 
+#include "ui/Twips.h"
+
 namespace app {
 
-// Window positions are designed in twips: 15 twips to a pixel at 96 dpi.
-// Qt's logical pixels carry the same meaning on high-DPI screens.
-inline constexpr int kTwipsPerPixel = 15;
-int TwipsToPixels(int twips);
-QRect TwipsToPixels(const QRect& twips);
-inline int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+using ui::PixelsToTwips;
+using ui::TwipsToPixels;
 
 // The main window's client area, below the menu bar.
 inline constexpr QSize kClientTwips{9915, 7335};

@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
 #include <QFrame>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QShortcut>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
@@ -16,23 +21,30 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/DroppedMovie.h"
 #include "app/FileAssociation.h"
 #include "app/TabStrip.h"
 #include "app/WelcomeBrowser.h"
 #include "app/WindowDesign.h"
 #include "library/FileListBox.h"
+#include "library/WebTransfer.h"
 #include "playback/FlashPlayer.h"
+#include "playback/MovieAddress.h"
 #include "playback/Transport.h"
 #include "settings/ApplicationFolder.h"
 #include "settings/NumberText.h"
 #include "settings/UserSettings.h"
 #include "settings/cIniFile.h"
 #include "ui/CommandToolbar.h"
+#include "ui/StandardDialogs.h"
 #include "ui/ToolStrip.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Tevoraflash播放器");
+const QString kMovieFilter = QStringLiteral("flash文件(*.swf)|*.swf|所有文件 (*.*)|*.*");
+// A save that takes longer than this shows its progress.
+constexpr int kSaveProgressDelayMs = 500;
 
 template <typename T>
 T* named(T* widget, const char* name) {
@@ -65,7 +77,9 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
   createControls();
   applyDesign();
   buildMenus();
+  addKeyboardShortcuts();
   centreOnScreen();
+  setAcceptDrops(true);
 
   Timer1.setObjectName(QStringLiteral("Timer1"));
   Timer1.setInterval(5000);
@@ -75,7 +89,9 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
   Form_Load(commandLine);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+  delete Formfull;  // a window of its own, without an owner
+}
 
 void frmMain::createControls() {
   auto* client = new QWidget(this);
@@ -128,6 +144,7 @@ void frmMain::createControls() {
   Texturl->setAccessibleName(QStringLiteral("影片地址"));
   SkinLabel1->setBuddy(Texturl);
   sf1 = named(new FlashPlayer(client), "sf1");
+  connect(sf1, &FlashPlayer::doubleClicked, this, &frmMain::mnufull_Click);
 
   // Both panels lie in front of the tab strip, the local one in front; each
   // hides what lies behind it.
@@ -191,7 +208,7 @@ void frmMain::Form_Load(const QString& commandLine) {
   }
   File1->setPath(localFolder);
   RestoreSkin();
-  sf1->setMovie(commandLine);
+  OpenMovie(commandLine);
 }
 
 void frmMain::PlaceSidePanels() {
@@ -226,7 +243,15 @@ void frmMain::onMenu(const QString& name, int) {
   // not have yet do nothing.
   using Command = void (*)(frmMain&);
   static const QHash<QString, Command> commands = {
+      {QStringLiteral("mnuFileOpen"), [](frmMain& w) { w.mnuFileOpen_Click(); }},
+      {QStringLiteral("mnuFileSave"), [](frmMain& w) { w.mnuFileSave_Click(); }},
+      {QStringLiteral("mnuFileClose"), [](frmMain& w) { w.mnuFileClose_Click(); }},
       {QStringLiteral("mmexit"), [](frmMain& w) { w.mmexit_Click(); }},
+      {QStringLiteral("mm1b"), [](frmMain& w) { w.mm1b_Click(); }},
+      {QStringLiteral("mmshowall"), [](frmMain& w) { w.mmshowall_Click(); }},
+      {QStringLiteral("mmzoomout"), [](frmMain& w) { w.mmzoomout_Click(); }},
+      {QStringLiteral("munZoomin"), [](frmMain& w) { w.munZoomin_Click(); }},
+      {QStringLiteral("mnufull"), [](frmMain& w) { w.mnufull_Click(); }},
       {QStringLiteral("mnuplay"), [](frmMain& w) { w.transport->mnuplay_Click(); }},
       {QStringLiteral("mmstop"), [](frmMain& w) { w.transport->mmstop_Click(); }},
       {QStringLiteral("mmrewind"), [](frmMain& w) { w.transport->mmrewind_Click(); }},
@@ -234,8 +259,98 @@ void frmMain::onMenu(const QString& name, int) {
   if (const Command command = commands.value(name)) command(*this);
 }
 
-void frmMain::tbToolBar_ButtonClick(const QString&) {
-  // "打开" and "保存" run the open and save commands once the program has them.
+void frmMain::tbToolBar_ButtonClick(const QString& key) {
+  if (key == QLatin1String("打开")) {
+    mnuFileOpen_Click();
+  } else if (key == QLatin1String("保存")) {
+    mnuFileSave_Click();
+  }
+}
+
+void frmMain::OpenMovie(const QString& address) { sf1->setMovie(address); }
+
+void frmMain::mnuFileOpen_Click() {
+  if (!Formopen) {
+    Formopen = new playback::Formopen([this](const QString& address) { OpenMovie(address); }, this);
+    trackWindow(Formopen);
+  }
+  Formopen->exec();
+}
+
+void frmMain::mnuFileClose_Click() { OpenMovie(QStringLiteral("null.swf")); }
+
+void frmMain::mnuFileSave_Click() {
+  const QString movie = sf1->Movie();
+  if (movie.isEmpty()) return;
+  const QString chosen =
+      ui::AskForFile(this, {ui::FileQuestion::Kind::Save, QStringLiteral("保存"), kMovieFilter, savedName_});
+  if (chosen.isEmpty()) return;
+  savedName_ = chosen;
+  saveMovieTo(chosen);
+}
+
+void frmMain::saveMovieTo(const QString& path) {
+  // The bytes come from where the player took them: a relative name is
+  // looked up the way the player looks it up.
+  const QString movie = sf1->Movie();
+  const playback::MovieSource source =
+      playback::ResolveMovieAddress(movie, QDir::currentPath(), settings::ApplicationFolder());
+  const QString from = source.kind == playback::MovieSource::Kind::File ? source.path : movie;
+
+  QProgressDialog progress(QStringLiteral("正在保存影片…"), QStringLiteral("取消"), 0, 0, this);
+  progress.setObjectName(QStringLiteral("saveProgress"));
+  progress.setWindowTitle(kTitle);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(kSaveProgressDelayMs);
+  progress.setAutoReset(false);
+  progress.setAutoClose(false);
+  // Whether it worked is not reported: a failed save leaves the old file.
+  library::DownloadFile(from, path, [&](qint64 received, qint64 total) {
+    if (total > 0) {  // in thousandths; without a size it shows it is busy
+      progress.setMaximum(1000);
+      progress.setValue(static_cast<int>(std::min<qint64>(received * 1000 / total, 1000)));
+    }
+    return !progress.wasCanceled();
+  });
+}
+
+void frmMain::mm1b_Click() { sf1->setScaleMode(playback::StageView::kNoScale); }
+void frmMain::mmshowall_Click() { sf1->setScaleMode(playback::StageView::kShowAll); }
+void frmMain::mmzoomout_Click() { sf1->Zoom(200); }
+void frmMain::munZoomin_Click() { sf1->Zoom(40); }
+
+void frmMain::mnufull_Click() {
+  if (!Formfull) {
+    Formfull = new playback::Formfull();
+    trackWindow(Formfull);
+  }
+  Formfull->showOn(screen());
+  // The movie's bytes are handed over, not read or fetched again.
+  Formfull->sf1->setMovieFrom(*sf1);
+  Formfull->sf1->GotoFrame(sf1->CurrentFrame());
+  Formfull->sf1->Play();
+  sf1->Stop();
+}
+
+void frmMain::addKeyboardShortcuts() {
+  // As in other desktop players: F11 for full screen, F10 into the menus
+  // (Alt alone does it too, through the menu bar itself).
+  connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this, &frmMain::mnufull_Click);
+  connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!menus.isEmpty()) menuBar()->setActiveAction(menus.first());
+  });
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() && !app::DroppedMovieAddress(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+  const QString address = event->mimeData() ? app::DroppedMovieAddress(*event->mimeData()) : QString();
+  if (address.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenMovie(address);
 }
 
 void frmMain::mmexit_Click() {

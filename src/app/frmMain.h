@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "playback/Formfull.h"
+#include "playback/Formopen.h"
 #include "settings/Endpoints.h"
 #include "ui/MenuTree.h"
 
@@ -62,8 +64,9 @@ class frmMain : public QMainWindow {
   QTimer Timer1;
   Transport* transport = nullptr;
   ui::MenuTree menus;
-  // The full-screen window, once it has been made.
-  QPointer<QWidget> Formfull;
+  // The open-location dialog and the full-screen window, once made.
+  QPointer<playback::Formopen> Formopen;
+  QPointer<playback::Formfull> Formfull;
 
   // The view-mode number of lvListView (0 icons, 1 small icons, 2 list, 3 report).
   int lvListViewViewMode() const;
@@ -74,12 +77,26 @@ class frmMain : public QMainWindow {
   // shutdown closes them, last opened first.
   void trackWindow(QWidget* window);
 
+  // The one way a movie gets into the main player: the address unchanged.
+  void OpenMovie(const QString& address);
+
+  void mnuFileOpen_Click();
+  void mnuFileSave_Click();
+  void mnuFileClose_Click();
   void mmexit_Click();
   void tbToolBar_ButtonClick(const QString& key);
+
+  void mm1b_Click();
+  void mmshowall_Click();
+  void mmzoomout_Click();
+  void munZoomin_Click();
+  void mnufull_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void createControls();
@@ -91,7 +108,11 @@ class frmMain : public QMainWindow {
   void RestoreSkin();
   void Timer1_Timer();
   void onMenu(const QString& name, int index);
+  void addKeyboardShortcuts();
+  // Saves the current movie to `path`, showing the progress of a long save.
+  void saveMovieTo(const QString& path);
 
   settings::Endpoints endpoints_;
   QList<QPointer<QWidget>> openedWindows_;
+  QString savedName_;  // the name chosen in the save dialog before
 };

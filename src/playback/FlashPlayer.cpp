@@ -6,8 +6,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <chrono>
 
 #include "playback/MovieAddress.h"
@@ -52,12 +56,30 @@ FlashPlayer::~FlashPlayer() {
   if (reply_) reply_->abort();
 }
 
-void FlashPlayer::setMovie(const QString& address) {
+void FlashPlayer::cancelWebLoad() {
   if (reply_) {
     QNetworkReply* old = reply_;
     reply_ = nullptr;
     old->abort();
   }
+}
+
+void FlashPlayer::setMovieFrom(const FlashPlayer& other) {
+  if (other.loadingFromWeb() || !other.player_) {
+    setMovie(other.Movie());  // nothing to share yet: load it the usual way
+    return;
+  }
+  cancelWebLoad();
+  pendingFrame_.reset();
+  pendingPlaying_.reset();
+  address_ = other.address_;
+  clearMovie();
+  setReadyState(kLoading);
+  install(other.file_);
+}
+
+void FlashPlayer::setMovie(const QString& address) {
+  cancelWebLoad();
   pendingFrame_.reset();
   pendingPlaying_.reset();
   address_ = address;
@@ -83,6 +105,7 @@ void FlashPlayer::clearMovie() {
   prepareTimer_.stop();
   frame_ = QImage();
   player_.reset();
+  file_.clear();
   view_.resetZoom();
   syncFrameTimer();
   redraw();
@@ -141,6 +164,7 @@ void FlashPlayer::install(const QByteArray& file) {
   pendingFrame_.reset();
   pendingPlaying_.reset();
   if (!installed || !player_) return;
+  file_ = file;
   prepareTimer_.start();
   syncFrameTimer();
   redraw();
@@ -270,6 +294,7 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!player_) {
     painter.fillRect(rect(), backgroundColor());
+    drawFocusMark(painter);
     return;
   }
   // The frame is drawn into an image of its own at the full pixel density
@@ -282,6 +307,7 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
   const QSize pixels = (QSizeF(size()) * density).toSize();
   if (!frameStale_ && frame_.size() == pixels && frame_.devicePixelRatio() == density) {
     painter.drawImage(0, 0, frame_);
+    drawFocusMark(painter);
     return;
   }
   if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_RGB32);
@@ -301,6 +327,7 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
     }
   });
   painter.drawImage(0, 0, frame_);
+  drawFocusMark(painter);
   if (!drawn) {
     frameStale_ = true;
     // Given up once back in the event loop, unless another movie came first.
@@ -318,4 +345,44 @@ void FlashPlayer::redraw() {
 void FlashPlayer::contextMenuEvent(QContextMenuEvent* event) {
   playback::PlayerContextMenu menu(this);
   menu.exec(event->globalPos());
+}
+
+void FlashPlayer::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    emit doubleClicked();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(event);
+}
+
+void FlashPlayer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    IsPlaying() ? Stop() : Play();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FlashPlayer::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void FlashPlayer::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void FlashPlayer::setShowsFocusMark(bool shows) {
+  showsFocusMark_ = shows;
+  update();
+}
+
+void FlashPlayer::drawFocusMark(QPainter& painter) {
+  if (!showsFocusMark_ || !hasFocus()) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rect().adjusted(1, 1, -1, -1);
+  option.backgroundColor = backgroundColor();
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }

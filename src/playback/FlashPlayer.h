@@ -41,6 +41,9 @@ class FlashPlayer : public QWidget {
   // background and takes the requests made meanwhile when it arrives. ""
   // leaves the control empty; so does anything that is not a movie.
   void setMovie(const QString& address);
+  // Shows the movie `other` shows, from the bytes it already holds (a web
+  // movie is not fetched again); Movie becomes its address. Frame 0, playing.
+  void setMovieFrom(const FlashPlayer& other);
 
   void Play();
   void Stop();
@@ -79,6 +82,9 @@ class FlashPlayer : public QWidget {
   bool isLoadingFromWeb() const { return loadingFromWeb(); }
   // The frame timer runs: something on the stage moves.
   bool isAnimating() const { return frameTimer_.isActive(); }
+  // Whether the control marks itself when it has the keyboard focus (not
+  // wanted where it fills the screen alone).
+  void setShowsFocusMark(bool shows);
 
  signals:
   void OnReadyStateChange(int newState);
@@ -86,10 +92,16 @@ class FlashPlayer : public QWidget {
   void frameChanged(int frame);
   // IsPlaying changed.
   void playingChanged(bool playing);
+  void doubleClicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Space plays or pauses.
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void clearMovie();
@@ -99,6 +111,8 @@ class FlashPlayer : public QWidget {
   void loadWeb(const QUrl& url);
   void onWebFinished(QNetworkReply* reply);
   void install(const QByteArray& file);
+  void cancelWebLoad();
+  void drawFocusMark(QPainter& painter);
   // Runs engine work; false (and the player emptied) when memory ran out.
   bool survivesMemoryShortage(const std::function<void()>& work);
   void syncFrameTimer();
@@ -108,7 +122,9 @@ class FlashPlayer : public QWidget {
   bool loadingFromWeb() const { return !reply_.isNull(); }
 
   QString address_;
+  QByteArray file_;  // the movie's bytes, shared with a player shown from this one
   std::unique_ptr<swf::Player> player_;
+  bool showsFocusMark_ = true;
   bool loop_ = true;
   QImage frame_;  // the last frame drawn, at device pixels
   bool frameStale_ = true;

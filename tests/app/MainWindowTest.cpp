@@ -271,12 +271,11 @@ TEST_F(MainWindowTest, ShutdownStoresThePlaceUnlessMinimised) {
 TEST_F(MainWindowTest, ExitClosesTheMainWindowThenTheFullScreenWindow) {
   frmMain w(QString{});
   w.show();
-  QWidget fullScreen;  // not registered: only the exit command closes it
-  fullScreen.show();
-  w.Formfull = &fullScreen;
+  w.mnufull_Click();
+  ASSERT_TRUE(w.Formfull && w.Formfull->isVisible());
   w.menus.item("mmexit")->trigger();
   EXPECT_FALSE(w.isVisible());
-  EXPECT_FALSE(fullScreen.isVisible());
+  EXPECT_FALSE(w.Formfull->isVisible());
 }
 
 TEST_F(MainWindowTest, ShutdownClosesTheOtherWindowsLastOpenedFirst) {
