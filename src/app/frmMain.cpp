@@ -260,9 +260,9 @@ void frmMain::onMenu(const QString& name, int) {
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
-  if (key == QLatin1String("打开")) {
+  if (key == QStringLiteral("打开")) {
     mnuFileOpen_Click();
-  } else if (key == QLatin1String("保存")) {
+  } else if (key == QStringLiteral("保存")) {
     mnuFileSave_Click();
   }
 }

@@ -10,8 +10,6 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <chrono>
 
 #include "playback/MovieAddress.h"
@@ -379,10 +377,10 @@ void FlashPlayer::setShowsFocusMark(bool shows) {
 }
 
 void FlashPlayer::drawFocusMark(QPainter& painter) {
+  // Drawn whenever it has the focus, not only after a Tab as the style
+  // would: whatever the movie shows, people see where the keys go.
   if (!showsFocusMark_ || !hasFocus()) return;
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = rect().adjusted(1, 1, -1, -1);
-  option.backgroundColor = backgroundColor();
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }

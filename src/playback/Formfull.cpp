@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include "playback/FlashPlayer.h"
@@ -30,9 +30,6 @@ Formfull::Formfull() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
   setFocusProxy(sf1);
 
   connect(Command1, &QPushButton::clicked, this, &Formfull::Command1_Click);
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11)}) {
-    connect(new QShortcut(key, this), &QShortcut::activated, Command1, &QPushButton::click);
-  }
   connect(sf1, &FlashPlayer::doubleClicked, Command1, &QPushButton::click);
 
   pointerRest_.setSingleShot(true);
@@ -65,6 +62,15 @@ void Formfull::closeEvent(QCloseEvent* event) {
   // Closed by the desktop (or with the program): leaves full screen the same way.
   Command1_Click();
   QWidget::closeEvent(event);
+}
+
+void Formfull::keyPressEvent(QKeyEvent* event) {
+  // Keys the movie does not take come here: Esc presses the cancel button.
+  if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_F11) && event->modifiers() == Qt::NoModifier) {
+    Command1->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Formfull::resizeEvent(QResizeEvent* event) {

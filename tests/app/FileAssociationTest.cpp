@@ -94,6 +94,8 @@ TEST(FileAssociation, DesktopEntryIsValidAndPassesThePathWhole) {
     const QString output = QString::fromUtf8(validate.readAll());
     EXPECT_EQ(validate.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QLatin1String("error"), Qt::CaseInsensitive)) << output.toStdString();
+    // Desktops match the window's X11 class (the application name) with this.
+    EXPECT_TRUE(entry.contains(QLatin1String("\nStartupWMClass=tevora\n")));
     // A path with "%" goes through /bin/sh, for GLib's sake.
     const QStringList expected =
         QString::fromUtf8(program).contains(QLatin1Char('%'))
