@@ -47,7 +47,7 @@ std::string HttpTestServer::url(const std::string& path) const { return "http://
 
 void HttpTestServer::route(const std::string& path, Response response) {
   std::lock_guard lock(mutex_);
-  routes_[path] = std::move(response);
+  routes_[path] = std::make_shared<const Response>(std::move(response));
 }
 
 std::vector<std::string> HttpTestServer::requests() const {
@@ -98,16 +98,18 @@ void HttpTestServer::answer(int client) {
   const std::string path = request.substr(start + 1, end - start - 1);
   std::string routeKey = path.substr(0, path.find('?'));
 
-  Response response{404, "text/plain", "not found"};
+  static const auto notFound = std::make_shared<const Response>(Response{404, "text/plain", "not found"});
+  std::shared_ptr<const Response> found = notFound;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(path);
     if (auto it = routes_.find(path); it != routes_.end()) {
-      response = it->second;
+      found = it->second;
     } else if (auto it2 = routes_.find(routeKey); it2 != routes_.end()) {
-      response = it2->second;
+      found = it2->second;
     }
   }
+  const Response& response = *found;
   if (!pause(response.delayMs)) return;
   const std::string head = "HTTP/1.0 " + std::to_string(response.status) + " X\r\nContent-Type: " +
                            response.contentType + "\r\nContent-Length: " + std::to_string(response.body.size()) +

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,7 +58,7 @@ class HttpTestServer {
   int wakeRead_ = -1, wakeWrite_ = -1;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
-  std::map<std::string, Response> routes_;
+  std::map<std::string, std::shared_ptr<const Response>> routes_;  // shared, not copied, per answer
   std::vector<std::string> requests_;
   std::vector<std::string> answered_;
   std::thread thread_;
