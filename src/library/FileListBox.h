@@ -34,6 +34,11 @@ class FileListBox : public QListWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The list marks itself while it has the focus, empty or not, however
+  // the focus came.
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void ensureListed() const;

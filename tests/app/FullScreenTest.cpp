@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include "TempAppFolder.h"
 #include "WaitFor.h"
 #include "app/frmMain.h"
+#include "library/FileListBox.h"
 #include "playback/FlashPlayer.h"
 #include "playback/Formfull.h"
 #include "ui/Twips.h"
@@ -215,14 +217,18 @@ TEST_F(FullScreenTest, F10AndAltAloneReachTheMenus) {
   EXPECT_NE(w.menuBar()->activeAction(), nullptr);
 }
 
-TEST_F(FullScreenTest, TheMovieAreaMarksTheFocus) {
+TEST_F(FullScreenTest, TheMovieAreaAndTheFileListMarkTheFocus) {
   frmMain w(movieFile());
   activate(w);
   w.sf1->Stop();
-  w.Command3->setFocus();
-  const QImage without = w.sf1->grab().toImage();
-  w.sf1->setFocus();
-  ASSERT_TRUE(w.sf1->hasFocus());
-  const QImage with = w.sf1->grab().toImage();
-  EXPECT_NE(with, without);
+  QTemporaryDir emptyFolder;
+  ASSERT_TRUE(w.File1->setPath(emptyFolder.path()));  // an empty list shows it too
+  ASSERT_EQ(w.File1->ListCount(), 0);
+  for (QWidget* control : {static_cast<QWidget*>(w.sf1), static_cast<QWidget*>(w.File1)}) {
+    w.Command3->setFocus();
+    const QImage without = control->grab().toImage();
+    control->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(control->hasFocus());
+    EXPECT_NE(control->grab().toImage(), without) << control->objectName().toStdString();
+  }
 }
