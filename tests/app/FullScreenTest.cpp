@@ -14,6 +14,7 @@
 #include "HttpTestServer.h"
 #include "TempAppFolder.h"
 #include "WaitFor.h"
+#include "app/WelcomeBrowser.h"
 #include "app/frmMain.h"
 #include "library/FileListBox.h"
 #include "playback/FlashPlayer.h"
@@ -190,16 +191,23 @@ TEST_F(FullScreenTest, DroppedMoviesOpen) {
        QString()},
       {"plain text", [](QMimeData& d) { d.setText(QStringLiteral("hello")); }, QString()},
   };
-  for (const Case& c : cases) {
-    w.OpenMovie(QStringLiteral("before.swf"));
-    QMimeData data;
-    c.fill(data);
-    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &enter);
-    EXPECT_EQ(enter.isAccepted(), !c.opens.isEmpty()) << c.name;
-    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &drop);
-    EXPECT_EQ(w.sf1->Movie(), c.opens.isEmpty() ? QStringLiteral("before.swf") : c.opens) << c.name;
+  // Dropped anywhere on the window: the movie, the welcome page, the file list.
+  for (QWidget* onto : {static_cast<QWidget*>(w.sf1), static_cast<QWidget*>(w.WebBrowser1),
+                        static_cast<QWidget*>(w.File1)}) {
+    const QPoint at = onto->mapTo(&w, onto->rect().center());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(onto->objectName().toStdString() + ": " + c.name);
+      w.OpenMovie(QStringLiteral("before.swf"));
+      QMimeData data;
+      c.fill(data);
+      // Through the window, which finds the control under the pointer.
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w.windowHandle(), &enter);
+      EXPECT_EQ(enter.isAccepted(), !c.opens.isEmpty());
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w.windowHandle(), &drop);
+      EXPECT_EQ(w.sf1->Movie(), c.opens.isEmpty() ? QStringLiteral("before.swf") : c.opens);
+    }
   }
 }
 
