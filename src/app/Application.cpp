@@ -9,6 +9,16 @@
 
 namespace app {
 
+void NameApplication() {
+  // The name is the X11 window class, which desktops match against the
+  // desktop entry's StartupWMClass: plain ASCII. No display name: Qt would
+  // add one to every window's title ("打开 — ..."), and each window's title
+  // is exactly its own.
+  QCoreApplication::setApplicationName(QStringLiteral("tevora"));
+  QGuiApplication::setApplicationDisplayName(QString());
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.1.1"));
+}
+
 std::unique_ptr<QApplication> CreateApplication(char* programName) {
   // QApplication keeps references to these for its whole life.
   static int argc = 1;
@@ -18,11 +28,7 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
   auto application = std::make_unique<QApplication>(argc, argv);
   fonts.join();
 
-  // The name is the X11 window class, which desktops match against the
-  // desktop entry's StartupWMClass: plain ASCII. People see the display name.
-  QApplication::setApplicationName(QStringLiteral("tevora"));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tevoraflash播放器"));
-  QApplication::setApplicationVersion(QStringLiteral("1.1.1"));
+  NameApplication();
   QGuiApplication::setDesktopFileName(QStringLiteral("tevora"));
   QApplication::setWindowIcon(ui::AppIcon());
   ui::PreferChineseUiFonts();

@@ -12,4 +12,8 @@ namespace app {
 // before this returns, so the program's own work stays on one thread.
 std::unique_ptr<QApplication> CreateApplication(char* programName);
 
+// The application's names: "tevora" (the X11 window class), no display name
+// added to window titles, version 1.1.1.
+void NameApplication();
+
 }  // namespace app

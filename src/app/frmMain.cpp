@@ -222,7 +222,72 @@ void frmMain::PlaceSidePanels() {
 }
 
 void frmMain::RestoreSkin() {
-  // The saved skin is put back here once the window can wear skins.
+  constexpr int kDefaultSkin = 4;  // "green"
+  cIniFile ini;
+  ini.setINIFile(settings::SettingsFilePath());
+  const QString saved = ini.GetValue(QStringLiteral("setting"), QStringLiteral("skinid")).trimmed();
+  bool isNumber = false;
+  const double value = saved.toDouble(&isNumber);
+  if (!isNumber || !(value >= 1)) {
+    mmskn_Click(kDefaultSkin);
+    return;
+  }
+  // A number too large for the item index fails, and start-up goes on.
+  if (const std::optional<int16_t> index = settings::ToInteger16(saved)) mmskn_Click(*index);
+}
+
+QString frmMain::skinItemPath(int index) const {
+  if (index < 1 || index > FileSKN->ListCount()) return {};
+  return FileSKN->Path() + QLatin1Char('/') + FileSKN->List(index - 1);
+}
+
+void frmMain::markSkinItem(int index) {
+  for (int j = 1;; ++j) {
+    QAction* item = menus.item(QStringLiteral("mmskn"), j);
+    if (!item) break;
+    item->setChecked(j == index);
+  }
+}
+
+void frmMain::mmskn_Click(int Index) {
+  const QString path = skinItemPath(Index);
+  if (path.isEmpty() || !Skn.LoadSkinFile(path)) {
+    // Nothing applied: the mark goes back to the skin worn.
+    markSkinItem(Textssknid->text().toInt());
+    return;
+  }
+  Skn.ApplySkinToWindow(this);
+  markSkinItem(Index);
+  cIniFile ini;
+  ini.setINIFile(settings::SettingsFilePath());
+  ini.WriteFile(QStringLiteral("setting"), QStringLiteral("skinid"), QString::number(Index));
+  Textssknid->setText(QString::number(Index));
+}
+
+void frmMain::mmopenskn_Click() { OpenSkinFile(); }
+
+void frmMain::OpenSkinFile() {
+  const QString path = ShowOpenSkinDialog();
+  if (path.isEmpty()) return;
+  if (Skn.LoadSkinFile(path)) Skn.ApplySkinToWindow(this);
+}
+
+QString frmMain::ShowOpenSkinDialog() {
+  return ui::AskForFile(this, {.kind = ui::FileQuestion::Kind::Open,
+                               .title = QStringLiteral("Open Skin"),
+                               .filter = QStringLiteral("Skin files (*.skn)|*.skn"),
+                               .defaultSuffix = QStringLiteral("skn")});
+}
+
+void frmMain::mnuHelpAbout_Click() {
+  if (!frmAbout) {
+    const std::optional<int16_t> index = settings::ToInteger16(Textssknid->text());
+    frmAbout = new ui::frmAbout(windowIcon(), index ? skinItemPath(*index) : QString());
+    trackWindow(frmAbout);
+  }
+  frmAbout->show();
+  frmAbout->raise();
+  frmAbout->activateWindow();
 }
 
 QString frmMain::RemoteWelcomeAddress() const {
@@ -238,7 +303,11 @@ int frmMain::lvListViewViewMode() const {
   return lvListView->viewMode() == QListView::IconMode ? 0 : 2;
 }
 
-void frmMain::onMenu(const QString& name, int) {
+void frmMain::onMenu(const QString& name, int index) {
+  if (name == QLatin1String("mmskn")) {
+    mmskn_Click(index);
+    return;
+  }
   // The command of each menu item; items whose commands the program does
   // not have yet do nothing.
   using Command = void (*)(frmMain&);
@@ -252,6 +321,8 @@ void frmMain::onMenu(const QString& name, int) {
       {QStringLiteral("mmzoomout"), [](frmMain& w) { w.mmzoomout_Click(); }},
       {QStringLiteral("munZoomin"), [](frmMain& w) { w.munZoomin_Click(); }},
       {QStringLiteral("mnufull"), [](frmMain& w) { w.mnufull_Click(); }},
+      {QStringLiteral("mmopenskn"), [](frmMain& w) { w.mmopenskn_Click(); }},
+      {QStringLiteral("mnuHelpAbout"), [](frmMain& w) { w.mnuHelpAbout_Click(); }},
       {QStringLiteral("mnuplay"), [](frmMain& w) { w.transport->mnuplay_Click(); }},
       {QStringLiteral("mmstop"), [](frmMain& w) { w.transport->mmstop_Click(); }},
       {QStringLiteral("mmrewind"), [](frmMain& w) { w.transport->mmrewind_Click(); }},
@@ -283,7 +354,10 @@ void frmMain::mnuFileSave_Click() {
   const QString movie = sf1->Movie();
   if (movie.isEmpty()) return;
   const QString chosen =
-      ui::AskForFile(this, {ui::FileQuestion::Kind::Save, QStringLiteral("保存"), kMovieFilter, savedName_});
+      ui::AskForFile(this, {.kind = ui::FileQuestion::Kind::Save,
+                            .title = QStringLiteral("保存"),
+                            .filter = kMovieFilter,
+                            .start = savedName_});
   if (chosen.isEmpty()) return;
   savedName_ = chosen;
   saveMovieTo(chosen);
@@ -304,6 +378,7 @@ void frmMain::saveMovieTo(const QString& path) {
   progress.setMinimumDuration(kSaveProgressDelayMs);
   progress.setAutoReset(false);
   progress.setAutoClose(false);
+  progress.setValue(0);  // starts its clock: it shows itself if the save takes long
   // Whether it worked is not reported: a failed save leaves the old file.
   library::DownloadFile(from, path, [&](qint64 received, qint64 total) {
     if (total > 0) {  // in thousandths; without a size it shows it is busy

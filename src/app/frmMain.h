@@ -8,6 +8,8 @@
 #include "playback/Formopen.h"
 #include "settings/Endpoints.h"
 #include "ui/MenuTree.h"
+#include "ui/Skn.h"
+#include "ui/frmAbout.h"
 
 class FileListBox;
 class FlashPlayer;
@@ -67,6 +69,10 @@ class frmMain : public QMainWindow {
   // The open-location dialog and the full-screen window, once made.
   QPointer<playback::Formopen> Formopen;
   QPointer<playback::Formfull> Formfull;
+  // The about box while it is open.
+  QPointer<ui::frmAbout> frmAbout;
+  // The main window's skin component.
+  ui::Skn Skn;
 
   // The view-mode number of lvListView (0 icons, 1 small icons, 2 list, 3 report).
   int lvListViewViewMode() const;
@@ -92,6 +98,16 @@ class frmMain : public QMainWindow {
   void munZoomin_Click();
   void mnufull_Click();
 
+  // Skin item Index (1 to 13) dresses the window in listing entry Index - 1
+  // of the skins folder, marks the item and is saved. A file that cannot be
+  // used leaves the window, the mark and the saved choice as they were.
+  void mmskn_Click(int Index);
+  void mmopenskn_Click();
+  // Any skin file, for this session's look only.
+  void OpenSkinFile();
+  QString ShowOpenSkinDialog();
+  void mnuHelpAbout_Click();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +122,10 @@ class frmMain : public QMainWindow {
   void Form_Load(const QString& commandLine);
   void PlaceSidePanels();
   void RestoreSkin();
+  // Puts the check mark on skin item `index` alone (none for 0).
+  void markSkinItem(int index);
+  // The skin file of skin item `index`, "" when the listing has none.
+  QString skinItemPath(int index) const;
   void Timer1_Timer();
   void onMenu(const QString& name, int index);
   void addKeyboardShortcuts();

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <stdexcept>
 
 #include "settings/AnsiCodec.h"
@@ -22,6 +23,16 @@ constexpr qint64 kMaxPageBytes = 16LL << 20;
 constexpr qint64 kMaxDownloadBytes = 2LL << 30;  // no movie is larger
 constexpr qint64 kChunkBytes = 1 << 20;
 constexpr int kProgressIntervalMs = 100;
+
+// Whether `target` (a widget, a native window, or a shortcut or action
+// owned by a widget) belongs to a modal window.
+bool inModalWindow(QObject* target) {
+  if (auto* window = qobject_cast<QWindow*>(target)) return window->modality() != Qt::NonModal;
+  for (QObject* o = target; o; o = o->parent()) {
+    if (auto* widget = qobject_cast<QWidget*>(o)) return widget->window()->isModal();
+  }
+  return false;
+}
 
 // While a transfer runs the windows keep painting, but user input reaches
 // only a modal dialog (the one showing the transfer's progress); the rest is
@@ -41,17 +52,15 @@ class UserInputGate : public QObject {
       case QEvent::Wheel:
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
       case QEvent::ContextMenu:
       case QEvent::TouchBegin:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
       case QEvent::DragEnter:
-      case QEvent::Drop: {
-        const auto* widget = qobject_cast<QWidget*>(target);
-        return !(widget && widget->window()->isModal());
-      }
-      case QEvent::Shortcut:
-        return true;  // menu and window shortcuts
+      case QEvent::Drop:
+        return !inModalWindow(target);
       default:
         return false;
     }
@@ -128,6 +137,8 @@ bool isWebAddress(const QString& address) {
          address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// Copies in pieces; between them the windows paint and the progress is told,
+// as while a web transfer runs.
 bool copyLocalFile(const QString& source, QSaveFile& target, const DownloadProgress& progress) {
   const QString path =
       source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(source).toLocalFile() : source;
@@ -143,8 +154,9 @@ bool copyLocalFile(const QString& source, QSaveFile& target, const DownloadProgr
     const QByteArray piece = in.read(kChunkBytes);
     if (piece.isEmpty() || target.write(piece) != piece.size()) return false;
     copied += piece.size();
-    if (progress && sinceProgress.elapsed() >= kProgressIntervalMs) {
-      if (!progress(copied, total)) return false;
+    if (sinceProgress.elapsed() >= kProgressIntervalMs) {
+      QCoreApplication::processEvents();
+      if (progress && !progress(copied, total)) return false;
       sinceProgress.restart();
     }
   }
@@ -191,6 +203,7 @@ bool DownloadFile(const QString& url, const QString& LocalFilename, const Downlo
         url, limits, kMaxDownloadBytes,
         [&](const QByteArray& piece) { return target.write(piece) == piece.size(); }, progress, successStatus);
   } else {
+    UserInputGate gate;
     done = copyLocalFile(url, target, progress);
   }
   // Without a commit the temporary file is removed and the target untouched.

@@ -8,9 +8,10 @@
 namespace library {
 
 // The program's own web transfers: a page fetch for the online search and a
-// file download for saving the movie. Both are synchronous for the caller,
-// but the program's windows keep painting meanwhile; they take no input
-// except in a modal dialog shown for the transfer (the save progress).
+// file download (or local copy) for saving the movie. Both are synchronous
+// for the caller, but the program's windows keep painting and its timers
+// running meanwhile; they take no input except in a modal dialog shown for
+// the transfer (the save progress).
 
 struct TransferLimits {
   // A transfer that moves no byte for this long has failed.

@@ -355,7 +355,7 @@ void FlashPlayer::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FlashPlayer::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-    IsPlaying() ? Stop() : Play();
+    if (!event->isAutoRepeat()) IsPlaying() ? Stop() : Play();  // a held key toggles once
     return;
   }
   QWidget::keyPressEvent(event);

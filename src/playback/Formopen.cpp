@@ -61,8 +61,12 @@ void Formopen::Command1_Click() {
 void Formopen::Command2_Click() { hide(); }
 
 void Formopen::Command3_Click() {
-  const QString chosen =
-      ui::AskForFile(this, {ui::FileQuestion::Kind::Open, QStringLiteral("打开"), kMovieFilter, browsed_});
+  // As typed: the name need not exist (the player then shows nothing).
+  const QString chosen = ui::AskForFile(this, {.kind = ui::FileQuestion::Kind::Open,
+                                               .title = QStringLiteral("打开"),
+                                               .filter = kMovieFilter,
+                                               .start = browsed_,
+                                               .mustExist = false});
   if (chosen.isEmpty()) return;
   browsed_ = chosen;
   Texturl->setText(chosen);

@@ -79,6 +79,7 @@ void MenuTree::build(QMenuBar* bar, Handler onClick) {
     action->setObjectName(MenuItemObjectName(entry.name, entry.index));
     if (*entry.shortcut) action->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
     action->setEnabled(entry.enabled);
+    action->setCheckable(entry.index > 0);  // the skin items carry the mark of the skin worn
     const QString name = QLatin1String(entry.name);
     const int index = entry.index;
     QObject::connect(action, &QAction::triggered, bar, [onClick, name, index] { onClick(name, index); });

@@ -39,7 +39,7 @@ QString AskForFile(QWidget* parent, const FileQuestion& question) {
   QFileDialog dialog(parent, question.title);
   switch (question.kind) {
     case FileQuestion::Kind::Open:
-      dialog.setFileMode(QFileDialog::ExistingFile);
+      dialog.setFileMode(question.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
       dialog.setAcceptMode(QFileDialog::AcceptOpen);
       break;
     case FileQuestion::Kind::Save:
@@ -55,6 +55,7 @@ QString AskForFile(QWidget* parent, const FileQuestion& question) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(NameFilters(question.filter));
   }
+  dialog.setDefaultSuffix(question.defaultSuffix);
   if (!question.start.isEmpty()) {
     if (question.kind == FileQuestion::Kind::Folder) {
       dialog.setDirectory(question.start);

@@ -14,17 +14,21 @@ namespace ui {
 struct FileQuestion {
   enum class Kind { Open, Save, Folder };
   Kind kind = Kind::Open;
-  QString title;
+  QString title{};
   // Pairs of a description and its patterns, all joined by "|":
   // "flash文件(*.swf)|*.swf|所有文件 (*.*)|*.*". The first pair is selected.
-  QString filter;
+  QString filter{};
   // The path picked in this dialog before, if any: the dialog starts there.
-  QString start;
+  QString start{};
+  // Added to a typed name without one ("" adds nothing).
+  QString defaultSuffix{};
+  // Open: only an existing file may be chosen (else any name typed).
+  bool mustExist = true;
 };
 
-// Open: an existing file. Save: any name, kept exactly as typed (no
-// extension added), asking before an existing file is replaced. Folder: an
-// existing folder. Returns the chosen path, or "" when cancelled.
+// Open: an existing file (or any name, when it need not exist). Save: any
+// name, asking before an existing file is replaced. Folder: an existing
+// folder. Returns the chosen path, or "" when cancelled.
 QString AskForFile(QWidget* parent, const FileQuestion& question);
 
 // A message box with the information icon and an OK button.

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 ToolStrip::ToolStrip(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
+  setAttribute(Qt::WA_StyledBackground);  // a skin may paint it
   layout_->setContentsMargins(1, 0, 1, 0);
   layout_->setSpacing(0);
   layout_->addStretch();

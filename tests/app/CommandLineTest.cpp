@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <QGuiApplication>
+
+#include "app/Application.h"
 #include "app/CommandLine.h"
 
 TEST(CommandLine, ArgumentsJoinedByOneBlankExactlyAsReceived) {
@@ -16,4 +19,11 @@ TEST(CommandLine, ArgumentsJoinedByOneBlankExactlyAsReceived) {
   for (const auto& [argv, expected] : cases) {
     EXPECT_EQ(app::CommandLineText(static_cast<int>(argv.size()), argv.data()), QString::fromUtf8(expected));
   }
+}
+
+TEST(ApplicationNames, WindowClassIsPlainAsciiAndTitlesStandAlone) {
+  app::NameApplication();
+  EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("tevora"));  // the X11 window class
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());          // nothing added to titles
+  EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.1.1"));
 }

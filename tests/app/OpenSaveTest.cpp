@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -167,6 +168,7 @@ TEST_F(OpenSaveTest, BrowseFillsTheAddressAndRemembersItsChoice) {
     EXPECT_EQ(q.kind, ui::FileQuestion::Kind::Open);
     EXPECT_EQ(q.title, QStringLiteral("打开"));
     EXPECT_EQ(q.filter, kFilter);
+    EXPECT_FALSE(q.mustExist);  // a typed name is taken as it is
   }
   EXPECT_EQ(dialogs.questions[1].start, QString());  // the cancelled one chose nothing
   EXPECT_EQ(dialogs.questions[2].start, QStringLiteral("/films/甲.swf"));
@@ -222,37 +224,64 @@ TEST_F(OpenSaveTest, SaveCopiesWhatThePlayerPlays) {
 }
 
 TEST_F(OpenSaveTest, ALongSaveShowsItsProgressAndCanBeCancelled) {
-  HttpTestServer::Response slow{200, "application/x-shockwave-flash", std::string(4 << 20, 'm')};
-  slow.pieceBytes = 64 << 10;
-  slow.pieceDelayMs = 40;  // about 2.5 s in all
-  server.route("/big.swf", slow);
-  frmMain w(QString::fromStdString(server.url("/big.swf")));
-  w.show();
-  const QString target = app.file(QStringLiteral("big.swf"));
-  app.write(QStringLiteral("big.swf"), "old");
-  dialogs.answers = {target};
+  // Cancelled as a person does it, through the window system: a click on
+  // "取消", or Esc; with and without a size announced by the server.
+  struct Case {
+    const char* name;
+    bool sendLength;
+    bool byEsc;
+  } cases[] = {{"click, size known", true, false}, {"Esc, size unknown", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpTestServer::Response slow{200, "application/x-shockwave-flash", std::string(4 << 20, 'm')};
+    slow.pieceBytes = 64 << 10;
+    slow.pieceDelayMs = 40;  // about 2.5 s in all
+    slow.sendLength = c.sendLength;
+    server.route("/big.swf", slow);
+    frmMain w(QString::fromStdString(server.url("/big.swf")));
+    w.show();
+    app.write(QStringLiteral("big.swf"), "old");
+    dialogs.answers = {app.file(QStringLiteral("big.swf"))};
 
-  bool sawProgress = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-    auto* progress = w.findChild<QProgressDialog*>(QStringLiteral("saveProgress"));
-    if (progress && progress->isVisible()) {
+    bool sawProgress = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+      auto* progress = w.findChild<QProgressDialog*>(QStringLiteral("saveProgress"));
+      if (!progress || !progress->isVisible() || !progress->windowHandle() || sawProgress) return;
       sawProgress = progress->isModal() && progress->labelText() == QStringLiteral("正在保存影片…");
-      progress->cancel();
-    }
-  });
-  poll.start(50);
-  w.mnuFileSave_Click();
-  poll.stop();
-  EXPECT_TRUE(sawProgress);
-  EXPECT_EQ(app.read(QStringLiteral("big.swf")), QByteArray("old"));
-  EXPECT_EQ(QDir(app.path()).entryList({QStringLiteral("big.swf*")}, QDir::Files | QDir::Hidden),
-            QStringList{QStringLiteral("big.swf")});
+      if (c.byEsc) {
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+      } else {
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(progress, cancel->rect().center()));
+      }
+    });
+    poll.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    w.mnuFileSave_Click();
+    poll.stop();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_LT(clock.elapsed(), 2000);  // ended by the cancel, not by the end of the transfer
+    EXPECT_EQ(app.read(QStringLiteral("big.swf")), QByteArray("old"));
+    EXPECT_EQ(QDir(app.path()).entryList({QStringLiteral("*big.swf*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("big.swf")});
+  }
 }
 
 TEST_F(OpenSaveTest, TheToolbarComparesItsKeysExactly) {
   frmMain w(movieFile(QStringLiteral("m.swf")));
   w.show();
+  // A dialog opened by a wrong key is recorded and closed, not left to block.
+  int strayDialogs = 0;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, &w, [&] {
+    if (w.Formopen && w.Formopen->isVisible()) {
+      ++strayDialogs;
+      w.Formopen->hide();
+    }
+  });
   EXPECT_TRUE(whileOpen(w, [&](playback::Formopen& d) { d.Command2->click(); }));  // created by the menu
   bool shown = false;
   QTimer::singleShot(0, &w, [&] {
@@ -264,7 +293,10 @@ TEST_F(OpenSaveTest, TheToolbarComparesItsKeysExactly) {
 
   w.tbToolBar_ButtonClick(QStringLiteral("保存"));
   EXPECT_EQ(dialogs.questions.size(), 1u);
+  guard.start(20);
   for (const char* other : {"打开 ", "保存2", "open", ""}) w.tbToolBar_ButtonClick(QString::fromUtf8(other));
+  guard.stop();
+  EXPECT_EQ(strayDialogs, 0);
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_FALSE(w.Formopen->isVisible());
 }

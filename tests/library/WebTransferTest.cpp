@@ -125,19 +125,30 @@ TEST_F(WebTransferTest, WindowsPaintButTakeNoInputWhileAPageIsFetched) {
   slow.delayMs = 600;
   server.route("/slow", slow);
 
-  QPushButton button(QStringLiteral("按钮"));
-  button.show();
-  QSignalSpy clicks(&button, &QPushButton::clicked);
-  int ticks = 0;
-  QTimer ticker;  // timers (and with them painting and the frame timer) go on
-  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-  ticker.start(20);
-  QTimer::singleShot(100, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+  // A window that repaints itself on a timer, and a button in it.
+  struct Painted : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+  } window;
+  auto* button = new QPushButton(QStringLiteral("按钮"), &window);
+  window.resize(200, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QSignalSpy clicks(button, &QPushButton::clicked);
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, &window, [&] { window.update(); });
+  repaint.start(20);
+  const QPoint onButton = button->geometry().center();
+  // Clicked through the window system, as a person clicks.
+  QTimer::singleShot(100, &window, [&] { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onButton); });
+  QTimer::singleShot(150, &window, [&] { QTest::keyClick(window.windowHandle(), Qt::Key_Space); });
+  button->setFocus();
 
+  const int paintsBefore = window.paints;
   EXPECT_EQ(getHTTPPage(url("/slow")), QStringLiteral("page"));
-  EXPECT_GE(ticks, 5);
+  EXPECT_GE(window.paints - paintsBefore, 5);
   EXPECT_EQ(clicks.count(), 0);
-  QTest::mouseClick(&button, Qt::LeftButton);  // and afterwards it does again
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onButton);  // and afterwards it does again
   EXPECT_EQ(clicks.count(), 1);
 }
 

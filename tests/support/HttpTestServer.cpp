@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 
 HttpTestServer::HttpTestServer() {
@@ -111,9 +112,10 @@ void HttpTestServer::answer(int client) {
   }
   const Response& response = *found;
   if (!pause(response.delayMs)) return;
+  const std::string length =
+      response.sendLength ? "Content-Length: " + std::to_string(response.body.size()) + "\r\n" : std::string();
   const std::string head = "HTTP/1.0 " + std::to_string(response.status) + " X\r\nContent-Type: " +
-                           response.contentType + "\r\nContent-Length: " + std::to_string(response.body.size()) +
-                           "\r\nConnection: close\r\n\r\n";
+                           response.contentType + "\r\n" + length + "Connection: close\r\n\r\n";
   size_t bodyBytes = response.body.size();
   if (response.cutAfterBytes >= 0) bodyBytes = std::min(bodyBytes, static_cast<size_t>(response.cutAfterBytes));
   const size_t piece = response.pieceBytes > 0 ? response.pieceBytes : bodyBytes;
@@ -130,7 +132,12 @@ void HttpTestServer::answer(int client) {
 bool HttpTestServer::sendAll(int client, const char* data, size_t size) {
   size_t sent = 0;
   while (sent < size) {
-    const ssize_t n = ::send(client, data + sent, size - sent, MSG_NOSIGNAL);
+    // A client that stopped reading must not hold the server when it stops.
+    pollfd fds[2] = {{client, POLLOUT, 0}, {wakeRead_, POLLIN, 0}};
+    if (::poll(fds, 2, 1000) < 0 || fds[1].revents) return false;
+    if (!(fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) continue;
+    const ssize_t n = ::send(client, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) return false;
     sent += static_cast<size_t>(n);
   }

@@ -27,6 +27,8 @@ class HttpTestServer {
     // it), then keep the connection open for holdMs before closing it.
     long long cutAfterBytes = -1;
     int holdMs = 0;
+    // Without a Content-Length: the end of the body is the end of the connection.
+    bool sendLength = true;
   };
 
   HttpTestServer();

@@ -64,10 +64,12 @@ TEST(StandardDialogs, TheDesktopsDialogIsAskedWhatTheQuestionSays) {
       EXPECT_EQ(dialog->directory().absolutePath(), dir.path());  // starts where the last choice was
       dialog->reject();
     });
+    const bool folder = c.kind == ui::FileQuestion::Kind::Folder;
     const QString chosen = ui::AskForFile(
-        nullptr, {c.kind, QStringLiteral("标题"),
-                  c.kind == ui::FileQuestion::Kind::Folder ? QString() : QStringLiteral("flash文件(*.swf)|*.swf|所有文件 (*.*)|*.*"),
-                  c.kind == ui::FileQuestion::Kind::Folder ? dir.path() : start});
+        nullptr, {.kind = c.kind,
+                  .title = QStringLiteral("标题"),
+                  .filter = folder ? QString() : QStringLiteral("flash文件(*.swf)|*.swf|所有文件 (*.*)|*.*"),
+                  .start = folder ? dir.path() : start});
     EXPECT_TRUE(seen);
     EXPECT_EQ(chosen, QString());  // cancelled
   }

@@ -1,0 +1,214 @@
+#include "ui/SkinFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <functional>
+
+namespace ui {
+namespace {
+
+// How one key's text becomes part of a Skin.
+struct KeyRule {
+  const char* section;
+  const char* key;
+  bool required;
+  std::function<bool(Skin&, const QString& value, const QString& folder)> read;
+};
+
+std::optional<QColor> colour(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+  if (!form.match(text).hasMatch()) return std::nullopt;
+  return QColor::fromString(text);
+}
+
+// "#rrggbb", or "#rrggbb #rrggbb" for a gradient from top to bottom.
+std::optional<SkinFill> fill(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (parts.isEmpty() || parts.size() > 2) return std::nullopt;
+  const auto top = colour(parts[0]);
+  const auto bottom = colour(parts.value(1, parts[0]));
+  if (!top || !bottom) return std::nullopt;
+  return SkinFill{*top, *bottom};
+}
+
+std::optional<int> radius(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < 0 || value > 12) return std::nullopt;
+  return value;
+}
+
+KeyRule colourKey(const char* section, const char* key, QColor Skin::*member) {
+  return {section, key, true, [member](Skin& s, const QString& v, const QString&) {
+            const auto c = colour(v);
+            if (c) s.*member = *c;
+            return c.has_value();
+          }};
+}
+
+KeyRule fillKey(const char* section, const char* key, SkinFill Skin::*member) {
+  return {section, key, true, [member](Skin& s, const QString& v, const QString&) {
+            const auto f = fill(v);
+            if (f) s.*member = *f;
+            return f.has_value();
+          }};
+}
+
+KeyRule radiusKey(const char* section, int Skin::*member) {
+  return {section, "radius", false, [member](Skin& s, const QString& v, const QString&) {
+            const auto r = radius(v);
+            if (r) s.*member = *r;
+            return r.has_value();
+          }};
+}
+
+// A plain file name beside the skin file: no folders, no way out of it.
+bool readImage(Skin& skin, const QString& name, const QString& folder) {
+  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}$"));
+  if (!plainName.match(name).hasMatch() || name.contains(QLatin1String(".."))) return false;
+  const QFileInfo info(QDir(folder).filePath(name));
+  if (!info.isFile() || info.size() > kMaxSkinImageBytes) return false;
+  QImageReader reader(info.filePath());
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) return false;
+  skin.windowImage = reader.read();
+  return !skin.windowImage.isNull();
+}
+
+const std::vector<KeyRule>& rules() {
+  static const std::vector<KeyRule> table = {
+      {"skin", "name", true,
+       [](Skin& s, const QString& v, const QString&) {
+         s.name = v;
+         return !v.isEmpty() && v.size() <= 64;
+       }},
+      fillKey("window", "background", &Skin::window),
+      colourKey("window", "text", &Skin::windowText),
+      {"window", "image", false, [](Skin& s, const QString& v, const QString& folder) { return readImage(s, v, folder); }},
+
+      fillKey("panel", "background", &Skin::panel),
+      colourKey("panel", "text", &Skin::panelText),
+      colourKey("panel", "border", &Skin::panelBorder),
+      radiusKey("panel", &Skin::panelRadius),
+
+      colourKey("field", "background", &Skin::field),
+      colourKey("field", "text", &Skin::fieldText),
+      colourKey("field", "border", &Skin::fieldBorder),
+
+      fillKey("button", "background", &Skin::button),
+      colourKey("button", "text", &Skin::buttonText),
+      colourKey("button", "border", &Skin::buttonBorder),
+      fillKey("button", "hover", &Skin::buttonHover),
+      fillKey("button", "pressed", &Skin::buttonPressed),
+      colourKey("button", "disabled-background", &Skin::buttonDisabled),
+      colourKey("button", "disabled-text", &Skin::buttonDisabledText),
+      radiusKey("button", &Skin::buttonRadius),
+
+      colourKey("selection", "background", &Skin::selection),
+      colourKey("selection", "text", &Skin::selectionText),
+      colourKey("selection", "focus", &Skin::focus),
+
+      colourKey("scrollbar", "track", &Skin::scrollTrack),
+      colourKey("scrollbar", "handle", &Skin::scrollHandle),
+      colourKey("scrollbar", "handle-hover", &Skin::scrollHandleHover),
+
+      fillKey("menu", "bar-background", &Skin::menuBar),
+      colourKey("menu", "bar-text", &Skin::menuBarText),
+      colourKey("menu", "background", &Skin::menu),
+      colourKey("menu", "text", &Skin::menuText),
+      colourKey("menu", "selected-background", &Skin::menuSelected),
+      colourKey("menu", "selected-text", &Skin::menuSelectedText),
+      colourKey("menu", "disabled-text", &Skin::menuDisabledText),
+      colourKey("menu", "border", &Skin::menuBorder),
+
+      fillKey("toolstrip", "background", &Skin::toolStrip),
+      colourKey("toolstrip", "border", &Skin::toolStripBorder),
+      colourKey("toolstrip", "hover", &Skin::toolHover),
+
+      colourKey("tab", "background", &Skin::tab),
+      colourKey("tab", "text", &Skin::tabText),
+      colourKey("tab", "selected-background", &Skin::tabSelected),
+      colourKey("tab", "selected-text", &Skin::tabSelectedText),
+  };
+  return table;
+}
+
+QString ruleName(const char* section, const char* key) {
+  return QLatin1String(section) + QLatin1Char('/') + QLatin1String(key);
+}
+
+std::optional<Skin> refuse(QString* error, const QString& why) {
+  if (error) *error = why;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QString* error) {
+  if (text.size() > kMaxSkinFileBytes) return refuse(error, QStringLiteral("the file is too large"));
+  if (text.contains('\0')) return refuse(error, QStringLiteral("the file is not text"));
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString content = utf8.decode(text);
+  if (utf8.hasError()) return refuse(error, QStringLiteral("the file is not UTF-8 text"));
+  if (content.startsWith(QChar(0xFEFF))) content.remove(0, 1);
+
+  QHash<QString, const KeyRule*> byName;
+  QSet<QString> sections;
+  for (const KeyRule& rule : rules()) {
+    byName.insert(ruleName(rule.section, rule.key), &rule);
+    sections.insert(QLatin1String(rule.section));
+  }
+
+  Skin skin;
+  QSet<QString> seenSections, seenKeys;
+  QString section;
+  const QStringList lines = content.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
+    const QString where = QStringLiteral("line %1: ").arg(i + 1);
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+    if (line.startsWith(QLatin1Char('['))) {
+      if (!line.endsWith(QLatin1Char(']'))) return refuse(error, where + QStringLiteral("a section without its \"]\""));
+      section = line.mid(1, line.size() - 2).trimmed().toLower();
+      if (!sections.contains(section)) return refuse(error, where + QStringLiteral("unknown section [%1]").arg(section));
+      if (seenSections.contains(section)) return refuse(error, where + QStringLiteral("[%1] twice").arg(section));
+      seenSections.insert(section);
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0) return refuse(error, where + QStringLiteral("neither a section nor \"key = value\""));
+    const QString key = line.left(equals).trimmed().toLower();
+    QString value = line.mid(equals + 1).trimmed();
+    // A comment may follow a value.
+    if (const qsizetype comment = value.indexOf(QLatin1String(" ;")); comment >= 0) value = value.left(comment).trimmed();
+    const QString name = section + QLatin1Char('/') + key;
+    const KeyRule* rule = byName.value(name);
+    if (!rule) return refuse(error, where + QStringLiteral("unknown key %1").arg(name));
+    if (seenKeys.contains(name)) return refuse(error, where + QStringLiteral("%1 twice").arg(name));
+    seenKeys.insert(name);
+    if (!rule->read(skin, value, folder)) return refuse(error, where + QStringLiteral("%1: bad value \"%2\"").arg(name, value));
+  }
+  for (const KeyRule& rule : rules()) {
+    if (rule.required && !seenKeys.contains(ruleName(rule.section, rule.key))) {
+      return refuse(error, QStringLiteral("%1 is missing").arg(ruleName(rule.section, rule.key)));
+    }
+  }
+  return skin;
+}
+
+std::optional<Skin> ReadSkinFile(const QString& path, QString* error) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return refuse(error, QStringLiteral("not a file"));
+  if (info.size() > kMaxSkinFileBytes) return refuse(error, QStringLiteral("the file is too large"));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return refuse(error, QStringLiteral("cannot be read"));
+  return ParseSkin(file.read(kMaxSkinFileBytes + 1), info.absolutePath(), error);
+}
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+
+#include "ui/SkinFile.h"
+
+namespace ui {
+
+// The palette a skinned window wears: the window's own fill (its gradient
+// or image too) and the colours Qt's style takes for what the style sheet
+// leaves to it (scroll bars, check marks, focus marks of the movie area).
+QPalette SkinPalette(const Skin& skin);
+
+// The style sheet of a skinned window. Its rules reach only into `scopes`
+// (object names of the window's parts: its client area and menu bar, or the
+// window itself): a dialog that belongs to the window but is a window of its
+// own (the open-location dialog) keeps the desktop's look.
+QString SkinStyleSheet(const Skin& skin, const QString& windowName, const QStringList& scopes);
+
+// WCAG contrast ratio of two colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+}  // namespace ui
