@@ -59,6 +59,4 @@ void frmAbout::Form_Load(const QIcon& icon, const QString& skinPath) {
 
 void frmAbout::cmdOK_Click() { close(); }
 
-void frmAbout::reject() { cmdOK_Click(); }
-
 }  // namespace ui

@@ -28,10 +28,8 @@ class frmAbout : public QDialog {
   QPushButton* cmdOK = nullptr;
   ui::Skn Skn;  // its own skin component
 
+  // Closes (and so destroys) the box; Enter and Esc do it too.
   void cmdOK_Click();
-
- protected:
-  void reject() override;  // Esc
 
  private:
   void Form_Load(const QIcon& icon, const QString& skinPath);

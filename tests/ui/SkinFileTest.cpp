@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QCollator>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/MenuTree.h"
+#include "ui/SkinFile.h"
+#include "ui/SkinStyle.h"
+#include "ui/Skn.h"
+
+namespace {
+
+const QString kSkins = QStringLiteral(TEVORA_SOURCE_DIR "/data/skins");
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList shippedSkinFiles() {
+  QStringList names = QDir(kSkins).entryList({QStringLiteral("*.skn")}, QDir::Files);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return names;
+}
+
+// Every text of a skin with what it is read against.
+struct TextOnBackground {
+  const char* what;
+  QColor text;
+  QColor background;
+};
+
+std::vector<TextOnBackground> textsOf(const ui::Skin& s) {
+  std::vector<TextOnBackground> all;
+  auto add = [&](const char* what, const QColor& text, const ui::SkinFill& fill) {
+    all.push_back({what, text, fill.top});
+    all.push_back({what, text, fill.bottom});
+  };
+  add("window", s.windowText, s.window);
+  add("panel", s.panelText, s.panel);
+  add("field", s.fieldText, {s.field, s.field});
+  add("button", s.buttonText, s.button);
+  add("button hover", s.buttonText, s.buttonHover);
+  add("button pressed", s.buttonText, s.buttonPressed);
+  add("button disabled", s.buttonDisabledText, {s.buttonDisabled, s.buttonDisabled});
+  add("selection", s.selectionText, {s.selection, s.selection});
+  add("menu bar", s.menuBarText, s.menuBar);
+  add("menu", s.menuText, {s.menu, s.menu});
+  add("menu selected", s.menuSelectedText, {s.menuSelected, s.menuSelected});
+  add("menu disabled", s.menuDisabledText, {s.menu, s.menu});
+  add("tab", s.tabText, {s.tab, s.tab});
+  add("tab selected", s.tabSelectedText, {s.tabSelected, s.tabSelected});
+  if (!s.windowImage.isNull()) {
+    // Text on a picture: against its average colour.
+    const QImage one = s.windowImage.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    all.push_back({"window image", s.windowText, one.pixelColor(0, 0)});
+  }
+  return all;
+}
+
+}  // namespace
+
+TEST(Skins, ThirteenShippedSkinsInTheMenusOrderAllReadable) {
+  const QStringList files = shippedSkinFiles();
+  QStringList menuOrder;
+  for (const ui::MenuItemEntry& item : ui::MenuItems()) {
+    if (QLatin1String(item.name) == QLatin1String("mmskn")) menuOrder.append(QString::fromUtf8(item.caption) + QStringLiteral(".skn"));
+  }
+  ASSERT_EQ(files, menuOrder);  // item i applies the i-th file in name order
+
+  std::vector<ui::Skin> skins;
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    QString error;
+    const auto skin = ui::ReadSkinFile(QDir(kSkins).filePath(file), &error);
+    ASSERT_TRUE(skin) << error.toStdString();
+    EXPECT_EQ(skin->name + QStringLiteral(".skn"), file);
+    for (const TextOnBackground& t : textsOf(*skin)) {
+      EXPECT_GE(ui::ContrastRatio(t.text, t.background), 4.5)
+          << t.what << ": " << t.text.name().toStdString() << " on " << t.background.name().toStdString();
+    }
+    skins.push_back(*skin);
+  }
+  // Clearly different from each other: no two share their window, panel and button colours.
+  for (size_t i = 0; i < skins.size(); ++i) {
+    for (size_t j = i + 1; j < skins.size(); ++j) {
+      const bool same = skins[i].window.top == skins[j].window.top && skins[i].panel.top == skins[j].panel.top &&
+                        skins[i].button.top == skins[j].button.top;
+      EXPECT_FALSE(same) << skins[i].name.toStdString() << " and " << skins[j].name.toStdString();
+    }
+  }
+}
+
+TEST(Skins, ABrokenFileIsRefusedAsAWhole) {
+  const QByteArray good = readFile(QDir(kSkins).filePath(QStringLiteral("green.skn")));
+  ASSERT_TRUE(ui::ParseSkin(good, kSkins));
+  QTemporaryDir dir;
+  QFile notAnImage(dir.filePath(QStringLiteral("fake.png")));
+  ASSERT_TRUE(notAnImage.open(QIODevice::WriteOnly));
+  notAnImage.write("not a picture");
+  notAnImage.close();
+
+  struct Case {
+    const char* name;
+    QByteArray text;
+  } cases[] = {
+      {"empty", ""},
+      {"truncated in the middle", good.left(good.size() / 2)},
+      {"a key missing", QByteArray(good).replace("text = #1d3b1d\n", "")},
+      {"an unknown key", good + "\n[tab]\nsparkle = #ffffff\n"},
+      {"an unknown section", good + "\n[sparkles]\n"},
+      {"a section twice", good + "\n[skin]\n"},
+      {"a key twice", QByteArray(good).replace("name = green", "name = green\nname = again")},
+      {"a colour that is not one", QByteArray(good).replace("text = #1d3b1d", "text = green")},
+      {"a short colour", QByteArray(good).replace("text = #1d3b1d", "text = #1d3")},
+      {"three colours in a fill", QByteArray(good).replace("background = #eef7ee #dcefdc", "background = #eef7ee #dcefdc #000000")},
+      {"a radius out of range", QByteArray(good).replace("radius = 4", "radius = 99")},
+      {"a line that is no key", good + "\njust words\n"},
+      {"a section without its bracket", good + "\n[tab\n"},
+      {"not UTF-8", QByteArray(good).replace("name = green", "name = gr\xff\xfe" "en")},
+      {"binary", QByteArray(good).replace("name = green", QByteArray("name = gr\0en", 12))},
+      {"over 64 KB", good + QByteArray(70 * 1024, ';')},
+      {"an image that is missing", QByteArray(good).replace("[panel]", "image = nothing.png\n\n[panel]")},
+      {"an image outside the folder", QByteArray(good).replace("[panel]", "image = ../stars.png\n\n[panel]")},
+      {"an image by path", QByteArray(good).replace("[panel]", "image = /etc/passwd\n\n[panel]")},
+      {"an image that is not one", QByteArray(good).replace("[panel]", "image = fake.png\n\n[panel]")},
+  };
+  for (const Case& c : cases) {
+    QString error;
+    EXPECT_FALSE(ui::ParseSkin(c.text, dir.path(), &error)) << c.name;
+    EXPECT_FALSE(error.isEmpty()) << c.name;
+  }
+  // A byte-order mark, comments after values and CRLF lines are fine.
+  QByteArray variant = "\xEF\xBB\xBF" + QByteArray(good).replace("text = #1d3b1d", "text = #1d3b1d ; dark green");
+  variant.replace("\n", "\r\n");
+  const auto skin = ui::ParseSkin(variant, kSkins);
+  ASSERT_TRUE(skin);
+  EXPECT_EQ(skin->windowText, QColor(0x1d, 0x3b, 0x1d));
+}
+
+TEST(Skins, ALoadThatFailsKeepsTheSkinHeldAndTheWindowsLook) {
+  QTemporaryDir dir;
+  ui::Skn skn;
+  EXPECT_FALSE(skn.LoadSkinFile(dir.filePath(QStringLiteral("missing.skn"))));
+  EXPECT_FALSE(skn.holdsSkin());
+  QMainWindow window;
+  window.setObjectName(QStringLiteral("frmMain"));
+  skn.ApplySkinToWindow(&window);  // nothing held: nothing changes
+  EXPECT_TRUE(window.styleSheet().isEmpty());
+
+  ASSERT_TRUE(skn.LoadSkinFile(QDir(kSkins).filePath(QStringLiteral("Zhelezo.skn"))));
+  EXPECT_FALSE(skn.LoadSkinFile(dir.path()));  // a folder
+  EXPECT_EQ(skn.skinName(), QStringLiteral("Zhelezo"));
+  ASSERT_TRUE(skn.LoadSkinFile(QDir(kSkins).filePath(QStringLiteral("Paper.skn"))));
+  EXPECT_EQ(skn.skinName(), QStringLiteral("Paper"));  // a later load replaces the earlier skin
+}
+
+TEST(Skins, OnlyTheSkinnedWindowChanges) {
+  // A main window with a client area and a menu bar, a dialog of its own
+  // (as the open-location dialog is), and an unrelated window.
+  QMainWindow window;
+  window.setObjectName(QStringLiteral("frmMain"));
+  auto* client = new QWidget(&window);
+  client->setObjectName(QStringLiteral("client"));
+  window.setCentralWidget(client);
+  window.menuBar()->addMenu(QStringLiteral("文件"));
+  auto* inside = new QPushButton(QStringLiteral("设置"), client);
+  inside->setGeometry(10, 10, 60, 24);
+  QDialog dialog(&window);
+  dialog.setObjectName(QStringLiteral("Formopen"));
+  auto* inDialog = new QPushButton(QStringLiteral("确定"), &dialog);
+  inDialog->setGeometry(10, 10, 60, 24);
+  QWidget other;
+  auto* elsewhere = new QPushButton(QStringLiteral("确定"), &other);
+  elsewhere->setGeometry(10, 10, 60, 24);
+  window.resize(300, 200);
+  window.show();
+  dialog.show();
+  other.show();
+
+  auto centre = [](QPushButton* b) { return b->grab().toImage().pixelColor(b->width() / 2, 4); };
+  const QColor dialogBefore = centre(inDialog), elsewhereBefore = centre(elsewhere);
+  ui::Skn skn;
+  ASSERT_TRUE(skn.LoadSkinFile(QDir(kSkins).filePath(QStringLiteral("TopSecret.skn"))));
+  skn.ApplySkinToWindow(&window);
+  QTest::qWait(10);
+  const auto skin = ui::ReadSkinFile(QDir(kSkins).filePath(QStringLiteral("TopSecret.skn")));
+  const QColor skinned = centre(inside);
+  EXPECT_LE(std::abs(skinned.red() - skin->button.top.red()), 24) << skinned.name().toStdString();  // the red stamp
+  EXPECT_EQ(centre(inDialog), dialogBefore);
+  EXPECT_EQ(centre(elsewhere), elsewhereBefore);
+  EXPECT_EQ(window.palette().color(QPalette::Highlight), skin->selection);
+  EXPECT_NE(dialog.palette().color(QPalette::Highlight), skin->selection);
+}
