@@ -58,7 +58,7 @@ Transport::Transport(FlashPlayer* sf1, ToolStrip* Toolbarctl, QScrollBar* HScrol
 
 void Transport::addButtons() {
   for (const ButtonEntry& b : kButtons) {
-    toolbar_->addButton(ui::GlyphIcon(b.icon), QLatin1String(b.key), QString::fromUtf8(b.tip));
+    toolbar_->addButton(b.icon, QLatin1String(b.key), QString::fromUtf8(b.tip));
   }
 }
 

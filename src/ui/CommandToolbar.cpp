@@ -22,7 +22,7 @@ constexpr ButtonEntry kButtons[] = {
 }  // namespace
 
 void BuildCommandToolbar(ToolStrip* bar, std::function<void(const QString& key)> onClick) {
-  for (const ButtonEntry& b : kButtons) bar->addButton(GlyphIcon(b.icon), QString::fromUtf8(b.key), QString::fromUtf8(b.tip));
+  for (const ButtonEntry& b : kButtons) bar->addButton(b.icon, QString::fromUtf8(b.key), QString::fromUtf8(b.tip));
   QObject::connect(bar, &ToolStrip::actionTriggered, bar,
                    [onClick](QAction* a) { onClick(a->data().toString()); });
 }

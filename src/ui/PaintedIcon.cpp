@@ -12,12 +12,13 @@ namespace {
 
 class PaintedIconEngine : public QIconEngine {
  public:
-  explicit PaintedIconEngine(IconPainter paint) : paint_(std::move(paint)) {}
+  PaintedIconEngine(IconPainter paint, QColor color) : paint_(std::move(paint)), color_(color) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
     const QPalette palette = QGuiApplication::palette();
-    const QColor color = mode == QIcon::Disabled ? palette.color(QPalette::Disabled, QPalette::WindowText)
-                                                 : palette.color(QPalette::Active, QPalette::WindowText);
+    QColor color = mode == QIcon::Disabled ? palette.color(QPalette::Disabled, QPalette::WindowText)
+                                           : palette.color(QPalette::Active, QPalette::WindowText);
+    if (color_.isValid()) color = mode == QIcon::Disabled ? QColor(color_.red(), color_.green(), color_.blue(), 110) : color_;
     const double side = std::min(rect.width(), rect.height());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -39,10 +40,11 @@ class PaintedIconEngine : public QIconEngine {
     return pm;
   }
 
-  QIconEngine* clone() const override { return new PaintedIconEngine(paint_); }
+  QIconEngine* clone() const override { return new PaintedIconEngine(paint_, color_); }
 
  private:
   IconPainter paint_;
+  QColor color_;
 };
 
 // Glyphs are drawn on a 16 x 16 grid and scaled to the icon's size.
@@ -102,10 +104,12 @@ void drawGlyph(Glyph glyph, QPainter& p, double size, const QColor& color) {
 
 }  // namespace
 
-QIcon PaintedIcon(IconPainter paint) { return QIcon(new PaintedIconEngine(std::move(paint))); }
+QIcon PaintedIcon(IconPainter paint, const QColor& color) {
+  return QIcon(new PaintedIconEngine(std::move(paint), color));
+}
 
-QIcon GlyphIcon(Glyph glyph) {
-  return PaintedIcon([glyph](QPainter& p, double size, const QColor& color) { drawGlyph(glyph, p, size, color); });
+QIcon GlyphIcon(Glyph glyph, const QColor& color) {
+  return PaintedIcon([glyph](QPainter& p, double size, const QColor& c) { drawGlyph(glyph, p, size, c); }, color);
 }
 
 }  // namespace ui

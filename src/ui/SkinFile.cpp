@@ -78,6 +78,7 @@ bool readImage(Skin& skin, const QString& name, const QString& folder) {
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) return false;
   skin.windowImage = reader.read();
+  skin.windowImagePath = info.absoluteFilePath();
   return !skin.windowImage.isNull();
 }
 
@@ -128,6 +129,7 @@ const std::vector<KeyRule>& rules() {
       colourKey("menu", "border", &Skin::menuBorder),
 
       fillKey("toolstrip", "background", &Skin::toolStrip),
+      colourKey("toolstrip", "icon", &Skin::toolStripIcon),
       colourKey("toolstrip", "border", &Skin::toolStripBorder),
       colourKey("toolstrip", "hover", &Skin::toolHover),
 

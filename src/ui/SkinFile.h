@@ -23,6 +23,7 @@ struct Skin {
   SkinFill window;
   QColor windowText;
   QImage windowImage;  // tiled over the window; null for none
+  QString windowImagePath;
 
   SkinFill panel;
   QColor panelText, panelBorder;
@@ -42,7 +43,7 @@ struct Skin {
   QColor menuBarText, menu, menuText, menuSelected, menuSelectedText, menuDisabledText, menuBorder;
 
   SkinFill toolStrip;
-  QColor toolStripBorder, toolHover;
+  QColor toolStripIcon, toolStripBorder, toolHover;
 
   QColor tab, tabText, tabSelected, tabSelectedText;
 };

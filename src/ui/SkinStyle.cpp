@@ -1,6 +1,13 @@
 #include "ui/SkinStyle.h"
 
 #include <QBrush>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <array>
 #include <QLinearGradient>
 #include <QPixmap>
 #include <cmath>
@@ -38,7 +45,36 @@ double luminance(const QColor& c) {
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
+// A triangle pointing `direction` (0 left, 1 right, 2 up, 3 down).
+QImage arrow(int direction, const QColor& color) {
+  constexpr int kSide = 14;  // drawn at twice the size it is shown
+  QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.translate(kSide / 2.0, kSide / 2.0);
+  p.rotate(std::array{180, 0, 270, 90}[direction]);
+  p.drawPolygon(QPolygonF({{-3.5, -6}, {4.5, 0}, {-3.5, 6}}));
+  return image;
+}
+
 }  // namespace
+
+ArrowImages ScrollArrowImages(const QColor& color) {
+  // Kept while the program runs: style sheets name their pictures by file.
+  static QTemporaryDir folder;
+  static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_./-]+$"));
+  if (!folder.isValid() || !safe.match(folder.path()).hasMatch()) return {};
+  QString files[4];
+  const char* names[] = {"left", "right", "up", "down"};
+  for (int d = 0; d < 4; ++d) {
+    files[d] = folder.filePath(QStringLiteral("arrow-%1-%2.png").arg(QLatin1String(names[d]), color.name().mid(1)));
+    if (!QFileInfo::exists(files[d]) && !arrow(d, color).save(files[d])) return {};
+  }
+  return {files[0], files[1], files[2], files[3]};
+}
 
 double ContrastRatio(const QColor& a, const QColor& b) {
   const double la = luminance(a), lb = luminance(b);
@@ -77,6 +113,15 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName, const QStringLi
   auto rule = [&](const QString& selectors, const QString& body) { sheet += selectors + QStringLiteral(" { ") + body + QStringLiteral(" }\n"); };
   auto inScope = [&](const QString& selectors, const QString& body) { rule(scoped(scopes, selectors), body); };
 
+  // The window itself; its picture only from a path a style sheet can name
+  // plainly (the palette carries it too).
+  static const QRegularExpression plainPath(QStringLiteral("^[A-Za-z0-9_./ -]+$"));
+  QString windowFill = QStringLiteral("background: %1").arg(background(s.window));
+  if (!s.windowImagePath.isEmpty() && plainPath.match(s.windowImagePath).hasMatch()) {
+    windowFill += QStringLiteral("; background-image: url(\"%1\")").arg(s.windowImagePath);
+  }
+  rule(QStringLiteral("#%1").arg(windowName), windowFill);
+
   // Plain frames are the window's panels (.QFrame: not the labels and lists
   // that derive from QFrame).
   inScope(QStringLiteral(".QFrame"),
@@ -101,9 +146,12 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName, const QStringLi
   inScope(QStringLiteral("QLineEdit, QComboBox, QListWidget, QTextBrowser"), field);
   inScope(QStringLiteral("QLineEdit:focus, QComboBox:focus, QListWidget:focus, QTextBrowser:focus"),
           QStringLiteral("border: 1px solid %1").arg(css(s.focus)));
+  // The movie area draws its focus mark in its selection colour.
+  inScope(QStringLiteral("FlashPlayer"), QStringLiteral("selection-background-color: %1").arg(css(s.focus)));
   inScope(QStringLiteral("QLineEdit:read-only"), QStringLiteral("background: %1").arg(background(s.panel)));
   inScope(QStringLiteral("QComboBox QAbstractItemView"), field);
 
+  inScope(QStringLiteral("QTabWidget, QTabBar"), QStringLiteral("background: transparent"));
   inScope(QStringLiteral("QTabWidget::pane"), QStringLiteral("border: 1px solid %1; background: %2").arg(css(s.panelBorder), background(s.panel)));
   inScope(QStringLiteral("QTabBar::tab"),
           QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-bottom: none; padding: 3px 9px; "
@@ -111,12 +159,39 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName, const QStringLi
               .arg(css(s.tab), css(s.tabText), css(s.panelBorder), radius));
   inScope(QStringLiteral("QTabBar::tab:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.tabSelected), css(s.tabSelectedText)));
 
-  inScope(QStringLiteral("ToolStrip"), QStringLiteral("background: %1; border-bottom: 1px solid %2").arg(background(s.toolStrip), css(s.toolStripBorder)));
+  // "color" is the strip's text colour, in which it draws its pictures.
+  inScope(QStringLiteral("ToolStrip"), QStringLiteral("background: %1; color: %2; border-bottom: 1px solid %3")
+                                           .arg(background(s.toolStrip), css(s.toolStripIcon), css(s.toolStripBorder)));
   inScope(QStringLiteral("QToolButton"), QStringLiteral("background: transparent; border: 1px solid transparent; border-radius: 3px"));
   inScope(QStringLiteral("QToolButton:hover"), QStringLiteral("background: %1; border: 1px solid %2").arg(css(s.toolHover), css(s.toolStripBorder)));
   inScope(QStringLiteral("QToolButton:pressed"), QStringLiteral("background: %1").arg(css(s.selection)));
 
-  inScope(QStringLiteral("QScrollBar"), QStringLiteral("background: %1").arg(css(s.scrollTrack)));
+
+  // Scroll bars styled whole (a partly styled one loses its arrows); the
+  // arrows are triangles drawn by borders.
+  inScope(QStringLiteral("QScrollBar:horizontal"),
+          QStringLiteral("background: %1; border: 1px solid %2; height: 15px; margin: 0px 16px 0px 16px")
+              .arg(css(s.scrollTrack), css(s.panelBorder)));
+  inScope(QStringLiteral("QScrollBar:vertical"),
+          QStringLiteral("background: %1; border: 1px solid %2; width: 15px; margin: 16px 0px 16px 0px")
+              .arg(css(s.scrollTrack), css(s.panelBorder)));
+  inScope(QStringLiteral("QScrollBar::handle"),
+          QStringLiteral("background: %1; border-radius: 3px; margin: 2px; min-width: 18px; min-height: 18px").arg(css(s.scrollHandle)));
+  inScope(QStringLiteral("QScrollBar::handle:hover"), QStringLiteral("background: %1").arg(css(s.scrollHandleHover)));
+  inScope(QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line"),
+          QStringLiteral("background: %1; border: 1px solid %2").arg(background(s.button), css(s.panelBorder)));
+  inScope(QStringLiteral("QScrollBar::add-line:horizontal"), QStringLiteral("width: 15px; subcontrol-position: right; subcontrol-origin: margin"));
+  inScope(QStringLiteral("QScrollBar::sub-line:horizontal"), QStringLiteral("width: 15px; subcontrol-position: left; subcontrol-origin: margin"));
+  inScope(QStringLiteral("QScrollBar::add-line:vertical"), QStringLiteral("height: 15px; subcontrol-position: bottom; subcontrol-origin: margin"));
+  inScope(QStringLiteral("QScrollBar::sub-line:vertical"), QStringLiteral("height: 15px; subcontrol-position: top; subcontrol-origin: margin"));
+  inScope(QStringLiteral("QScrollBar::add-page, QScrollBar::sub-page"), QStringLiteral("background: none"));
+  const ArrowImages arrows = ScrollArrowImages(s.buttonText);
+  for (const auto& [subcontrol, file] : {std::pair{"left-arrow", arrows.left}, std::pair{"right-arrow", arrows.right},
+                                         std::pair{"up-arrow", arrows.up}, std::pair{"down-arrow", arrows.down}}) {
+    if (file.isEmpty()) continue;
+    inScope(QStringLiteral("QScrollBar::") + QLatin1String(subcontrol),
+            QStringLiteral("image: url(\"%1\"); width: 7px; height: 7px").arg(file));
+  }
 
   // The menu bar is a scope of its own; its menus, and the movie's menu,
   // lie inside the scopes.

@@ -19,6 +19,13 @@ QPalette SkinPalette(const Skin& skin);
 // own (the open-location dialog) keeps the desktop's look.
 QString SkinStyleSheet(const Skin& skin, const QString& windowName, const QStringList& scopes);
 
+// Small arrow pictures for scroll bars in `color`, written once into a
+// folder kept while the program runs; empty when they cannot be written.
+struct ArrowImages {
+  QString left, right, up, down;
+};
+ArrowImages ScrollArrowImages(const QColor& color);
+
 // WCAG contrast ratio of two colours, 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
 

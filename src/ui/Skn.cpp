@@ -46,8 +46,10 @@ void Skn::ApplySkinToWindow(QWidget* window) const {
   sheet.replace(kWindowToken, window->objectName());
   sheet.replace(kContentToken, scopes.value(0));
   sheet.replace(kMenuToken, scopes.value(1, scopes.value(0)));
-  window->setPalette(palette_);
+  // The sheet first: changing it puts back the palette the window had when
+  // it was last styled, so the skin's palette comes after.
   window->setStyleSheet(sheet);
+  window->setPalette(palette_);
 }
 
 }  // namespace ui

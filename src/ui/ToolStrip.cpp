@@ -1,6 +1,7 @@
 #include "ui/ToolStrip.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -11,8 +12,9 @@ ToolStrip::ToolStrip(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout
   layout_->addStretch();
 }
 
-QAction* ToolStrip::addButton(const QIcon& icon, const QString& key, const QString& tip) {
-  auto* action = new QAction(icon, QString(), this);
+QAction* ToolStrip::addButton(ui::Glyph glyph, const QString& key, const QString& tip) {
+  auto* action = new QAction(ui::GlyphIcon(glyph, palette().color(QPalette::WindowText)), QString(), this);
+  glyphs_.append({action, glyph});
   action->setData(key);
   action->setToolTip(tip);
   QWidget::addAction(action);
@@ -26,4 +28,14 @@ QAction* ToolStrip::addButton(const QIcon& icon, const QString& key, const QStri
   layout_->insertWidget(layout_->count() - 1, button);
   connect(action, &QAction::triggered, this, [this, action] { emit actionTriggered(action); });
   return action;
+}
+
+void ToolStrip::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) paintGlyphs();
+}
+
+void ToolStrip::paintGlyphs() {
+  const QColor color = palette().color(QPalette::WindowText);
+  for (const auto& [action, glyph] : glyphs_) action->setIcon(ui::GlyphIcon(glyph, color));
 }

@@ -1,5 +1,6 @@
 #include "ui/frmAbout.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,6 +17,19 @@ T* placed(T* control, const char* name, int left, int top, int width, int height
   control->setObjectName(QLatin1String(name));
   control->setGeometry(TwipsToPixels(QRect(left, top, width, height)));
   return control;
+}
+
+// The description must show whole in its place, whatever the desktop's font:
+// a smaller size until it fits.
+void fitText(QLabel* label) {
+  QFont font = label->font();
+  for (int step = 0; step < 8; ++step) {
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 10'000),
+                                                          Qt::TextWordWrap | label->alignment(), label->text());
+    if (needed.height() <= label->height()) break;
+    font.setPointSizeF(font.pointSizeF() * 0.93);
+  }
+  label->setFont(font);
 }
 
 }  // namespace
@@ -41,6 +55,7 @@ frmAbout::frmAbout(const QIcon& icon, const QString& skinPath)
                       "SkinLabel1", 960, 1320, 3975, 975);
   SkinLabel1->setWordWrap(true);
   SkinLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  fitText(SkinLabel1);
   cmdOK = placed(new QPushButton(QStringLiteral("确定"), this), "cmdOK", 3240, 2640, 1500, 345);
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

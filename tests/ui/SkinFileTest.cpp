@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -85,6 +86,10 @@ TEST(Skins, ThirteenShippedSkinsInTheMenusOrderAllReadable) {
     for (const TextOnBackground& t : textsOf(*skin)) {
       EXPECT_GE(ui::ContrastRatio(t.text, t.background), 4.5)
           << t.what << ": " << t.text.name().toStdString() << " on " << t.background.name().toStdString();
+    }
+    // Pictures on the button rows: 3 : 1, as for any graphics that carry meaning.
+    for (const QColor& background : {skin->toolStrip.top, skin->toolStrip.bottom}) {
+      EXPECT_GE(ui::ContrastRatio(skin->toolStripIcon, background), 3.0) << "tool strip pictures";
     }
     skins.push_back(*skin);
   }
@@ -198,4 +203,34 @@ TEST(Skins, OnlyTheSkinnedWindowChanges) {
   EXPECT_EQ(centre(elsewhere), elsewhereBefore);
   EXPECT_EQ(window.palette().color(QPalette::Highlight), skin->selection);
   EXPECT_NE(dialog.palette().color(QPalette::Highlight), skin->selection);
+}
+
+TEST(Skins, ALaterSkinReplacesTheEarlierLookWhole) {
+  QMainWindow window;
+  window.setObjectName(QStringLiteral("frmMain"));
+  auto* client = new QWidget(&window);
+  client->setObjectName(QStringLiteral("client"));
+  window.setCentralWidget(client);
+  auto* list = new QListWidget(client);
+  list->setGeometry(0, 0, 50, 50);
+  window.resize(200, 100);
+  window.show();
+  ui::Skn skn;
+  for (const char* name : {"green", "Zhelezo", "galaxy"}) {
+    SCOPED_TRACE(name);
+    const QString path = QDir(kSkins).filePath(QLatin1String(name) + QStringLiteral(".skn"));
+    ASSERT_TRUE(skn.LoadSkinFile(path));
+    skn.ApplySkinToWindow(&window);
+    QTest::qWait(10);
+    const auto skin = ui::ReadSkinFile(path);
+    EXPECT_EQ(window.palette().color(QPalette::Highlight), skin->selection);
+    EXPECT_EQ(list->palette().color(QPalette::Highlight), skin->selection);  // and what lies in it
+    // The window's own background, where nothing covers it.
+    const QColor corner = window.grab().toImage().pixelColor(window.width() - 2, window.height() - 2);
+    const QColor expected = skin->windowImage.isNull() ? skin->window.bottom : corner;
+    EXPECT_LE(std::abs(corner.red() - expected.red()) + std::abs(corner.green() - expected.green()) +
+                  std::abs(corner.blue() - expected.blue()),
+              30)
+        << corner.name().toStdString() << " for " << expected.name().toStdString();
+  }
 }
