@@ -78,7 +78,6 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
   applyDesign();
   buildMenus();
   addKeyboardShortcuts();
-  centreOnScreen();
   setAcceptDrops(true);
 
   Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -87,6 +86,9 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
   Timer1.start();
 
   Form_Load(commandLine);
+  // Sized and placed once dressed in its skin: its controls are styled
+  // once, in the skin, instead of twice.
+  centreOnScreen();
 }
 
 frmMain::~frmMain() {

@@ -21,10 +21,15 @@ struct KeyRule {
   std::function<bool(Skin&, const QString& value, const QString& folder)> read;
 };
 
+// "#rrggbb", nothing else.
 std::optional<QColor> colour(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-  if (!form.match(text).hasMatch()) return std::nullopt;
-  return QColor::fromString(text);
+  if (text.size() != 7 || text[0] != QLatin1Char('#')) return std::nullopt;
+  for (QChar c : QStringView(text).mid(1)) {
+    const char16_t u = c.unicode();
+    const bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+    if (!hex) return std::nullopt;
+  }
+  return QColor::fromRgb(QStringView(text).mid(1).toUInt(nullptr, 16));
 }
 
 // "#rrggbb", or "#rrggbb #rrggbb" for a gradient from top to bottom.

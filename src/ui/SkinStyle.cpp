@@ -107,11 +107,16 @@ QPalette SkinPalette(const Skin& s) {
   return p;
 }
 
-QString SkinStyleSheet(const Skin& s, const QString& windowName, const QStringList& scopes) {
+QString SkinStyleSheet(const Skin& s, const QString& windowName, const QString& contentScope, const QString& menuScope) {
   const QString radius = QString::number(s.buttonRadius);
   QString sheet;
   auto rule = [&](const QString& selectors, const QString& body) { sheet += selectors + QStringLiteral(" { ") + body + QStringLiteral(" }\n"); };
-  auto inScope = [&](const QString& selectors, const QString& body) { rule(scoped(scopes, selectors), body); };
+  // Each rule is matched against every control, so each names only the
+  // parts it is for: the content's controls, or menus (the menu bar's and
+  // the movie's own).
+  const QStringList menuScopes = contentScope == menuScope ? QStringList{contentScope} : QStringList{contentScope, menuScope};
+  auto inScope = [&](const QString& selectors, const QString& body) { rule(scoped({contentScope}, selectors), body); };
+  auto inMenus = [&](const QString& selectors, const QString& body) { rule(scoped(menuScopes, selectors), body); };
 
   // The window itself; its picture only from a path a style sheet can name
   // plainly (the palette carries it too).
@@ -195,17 +200,15 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName, const QStringLi
 
   // The menu bar is a scope of its own; its menus, and the movie's menu,
   // lie inside the scopes.
-  for (const QString& scope : scopes) {
-    rule(QStringLiteral("QMenuBar#%1").arg(scope), QStringLiteral("background: %1; color: %2").arg(background(s.menuBar), css(s.menuBarText)));
-    rule(QStringLiteral("QMenuBar#%1::item").arg(scope), QStringLiteral("background: transparent; color: %1; padding: 3px 8px").arg(css(s.menuBarText)));
-    rule(QStringLiteral("QMenuBar#%1::item:selected").arg(scope),
-         QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
-  }
-  inScope(QStringLiteral("QMenu"), QStringLiteral("background: %1; color: %2; border: 1px solid %3").arg(css(s.menu), css(s.menuText), css(s.menuBorder)));
-  inScope(QStringLiteral("QMenu::item"), QStringLiteral("padding: 4px 24px 4px 24px; background: transparent"));
-  inScope(QStringLiteral("QMenu::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
-  inScope(QStringLiteral("QMenu::item:disabled"), QStringLiteral("color: %1; background: transparent").arg(css(s.menuDisabledText)));
-  inScope(QStringLiteral("QMenu::separator"), QStringLiteral("height: 1px; background: %1; margin: 3px 6px").arg(css(s.menuBorder)));
+  rule(QStringLiteral("QMenuBar#%1").arg(menuScope), QStringLiteral("background: %1; color: %2").arg(background(s.menuBar), css(s.menuBarText)));
+  rule(QStringLiteral("QMenuBar#%1::item").arg(menuScope), QStringLiteral("background: transparent; color: %1; padding: 3px 8px").arg(css(s.menuBarText)));
+  rule(QStringLiteral("QMenuBar#%1::item:selected").arg(menuScope),
+       QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
+  inMenus(QStringLiteral("QMenu"), QStringLiteral("background: %1; color: %2; border: 1px solid %3").arg(css(s.menu), css(s.menuText), css(s.menuBorder)));
+  inMenus(QStringLiteral("QMenu::item"), QStringLiteral("padding: 4px 24px 4px 24px; background: transparent"));
+  inMenus(QStringLiteral("QMenu::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
+  inMenus(QStringLiteral("QMenu::item:disabled"), QStringLiteral("color: %1; background: transparent").arg(css(s.menuDisabledText)));
+  inMenus(QStringLiteral("QMenu::separator"), QStringLiteral("height: 1px; background: %1; margin: 3px 6px").arg(css(s.menuBorder)));
   return sheet;
 }
 

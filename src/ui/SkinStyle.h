@@ -13,11 +13,12 @@ namespace ui {
 // leaves to it (scroll bars, check marks, focus marks of the movie area).
 QPalette SkinPalette(const Skin& skin);
 
-// The style sheet of a skinned window. Its rules reach only into `scopes`
-// (object names of the window's parts: its client area and menu bar, or the
-// window itself): a dialog that belongs to the window but is a window of its
-// own (the open-location dialog) keeps the desktop's look.
-QString SkinStyleSheet(const Skin& skin, const QString& windowName, const QStringList& scopes);
+// The style sheet of a skinned window. Its rules reach only into the parts
+// named (object names: the client area and the menu bar of a main window,
+// or a dialog itself for both): a dialog that belongs to the window but is
+// a window of its own (the open-location dialog) keeps the desktop's look.
+QString SkinStyleSheet(const Skin& skin, const QString& windowName, const QString& contentScope,
+                       const QString& menuScope);
 
 // Small arrow pictures for scroll bars in `color`, written once into a
 // folder kept while the program runs; empty when they cannot be written.

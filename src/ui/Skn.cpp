@@ -22,7 +22,7 @@ bool Skn::LoadSkinFile(const QString& path) {
   if (!skin) return false;
   name_ = skin->name;
   palette_ = SkinPalette(*skin);
-  styleSheet_ = SkinStyleSheet(*skin, kWindowToken, {kContentToken, kMenuToken});
+  styleSheet_ = SkinStyleSheet(*skin, kWindowToken, kContentToken, kMenuToken);
   return true;
 }
 
