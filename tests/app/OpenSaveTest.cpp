@@ -248,6 +248,8 @@ TEST_F(OpenSaveTest, ALongSaveShowsItsProgressAndCanBeCancelled) {
     QObject::connect(&poll, &QTimer::timeout, &w, [&] {
       auto* progress = w.findChild<QProgressDialog*>(QStringLiteral("saveProgress"));
       if (!progress || !progress->isVisible() || !progress->windowHandle() || sawProgress) return;
+      // Keys go to the active window: wait until the dialog is, as a person would see it first.
+      if (c.byEsc && !progress->isActiveWindow()) return;
       sawProgress = progress->isModal() && progress->labelText() == QStringLiteral("正在保存影片…");
       if (c.byEsc) {
         QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
