@@ -1,0 +1,66 @@
+// Applying a skin to the shown main window against setting the same style
+// sheet text with QWidget::setStyleSheet alone, in turn, alternating two
+// skins so that each step changes the look. The limit is 2 x.
+//   skin_apply APP_FOLDER [RUNS]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/frmMain.h"
+#include "settings/ApplicationFolder.h"
+#include "ui/Skn.h"
+
+namespace {
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const auto application = app::CreateApplication(argv[0]);
+  settings::SetApplicationFolder(QString::fromLocal8Bit(argv[1]));
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+  frmMain w{QString()};
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return 1;
+
+  const QString skins = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/skins/");
+  ui::Skn first, second;
+  if (!first.LoadSkinFile(skins + QStringLiteral("Paper.skn")) || !second.LoadSkinFile(skins + QStringLiteral("galaxy.skn"))) {
+    std::fprintf(stderr, "the skins folder has no Paper.skn or galaxy.skn\n");
+    return 1;
+  }
+  // The sheets exactly as applied to this window.
+  first.ApplySkinToWindow(&w);
+  const QString firstSheet = w.styleSheet();
+  second.ApplySkinToWindow(&w);
+  const QString secondSheet = w.styleSheet();
+
+  auto timed = [&](auto&& step) {
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    QCoreApplication::processEvents();  // what the change leaves for later (polish, layout) counts too
+    return clock.nsecsElapsed() / 1e6;
+  };
+  std::vector<double> ours, sheetOnly;
+  for (int i = 0; i < runs; ++i) {
+    ours.push_back(timed([&] { (i % 2 ? second : first).ApplySkinToWindow(&w); }));
+    sheetOnly.push_back(timed([&] { w.setStyleSheet(i % 2 ? firstSheet : secondSheet); }));
+  }
+  const double o = median(ours), b = median(sheetOnly);
+  std::printf("applying a skin to the shown main window (%s, %d runs each, median): ApplySkinToWindow %.2f ms, "
+              "setStyleSheet alone %.2f ms\n",
+              qPrintable(QGuiApplication::platformName()), runs, o, b);
+  std::printf("ratio %.2f; limit 2 -> %.2f of the limit\n", o / b, o / b / 2);
+  return 0;
+}
