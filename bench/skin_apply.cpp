@@ -1,6 +1,7 @@
 // Applying a skin to the shown main window against setting the same style
-// sheet text with QWidget::setStyleSheet alone, in turn, alternating two
-// skins so that each step changes the look. The limit is 2 x.
+// sheet text with QWidget::setStyleSheet alone on the same controls, in
+// turn, alternating two skins so that each step changes the look. The limit
+// is 2 x.
 //   skin_apply APP_FOLDER [RUNS]
 
 #include <QApplication>
@@ -39,11 +40,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the skins folder has no Paper.skn or galaxy.skn\n");
     return 1;
   }
-  // The sheets exactly as applied to this window.
+  // The sheets exactly as applied to this window, and where.
+  const QList<QWidget*> parts = ui::Skn::PartsOf(&w);
   first.ApplySkinToWindow(&w);
-  const QString firstSheet = w.styleSheet();
+  const QString firstSheet = parts.first()->styleSheet();
   second.ApplySkinToWindow(&w);
-  const QString secondSheet = w.styleSheet();
+  const QString secondSheet = parts.first()->styleSheet();
 
   auto timed = [&](auto&& step) {
     QElapsedTimer clock;
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
   std::vector<double> ours, sheetOnly;
   for (int i = 0; i < runs; ++i) {
     ours.push_back(timed([&] { (i % 2 ? second : first).ApplySkinToWindow(&w); }));
-    sheetOnly.push_back(timed([&] { w.setStyleSheet(i % 2 ? firstSheet : secondSheet); }));
+    sheetOnly.push_back(timed([&] {
+      for (QWidget* part : parts) part->setStyleSheet(i % 2 ? firstSheet : secondSheet);
+    }));
   }
   const double o = median(ours), b = median(sheetOnly);
   std::printf("applying a skin to the shown main window (%s, %d runs each, median): ApplySkinToWindow %.2f ms, "

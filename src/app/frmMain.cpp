@@ -148,6 +148,11 @@ void frmMain::createControls() {
   sf1 = named(new FlashPlayer(client), "sf1");
   connect(sf1, &FlashPlayer::doubleClicked, this, &frmMain::mnufull_Click);
 
+  // Hidden for good: no skin needs to dress them.
+  for (QWidget* hidden : std::initializer_list<QWidget*>{Textssknid, lvListView, Textfo, FileSKN}) {
+    hidden->setProperty("skinned", false);
+  }
+
   // Both panels lie in front of the tab strip, the local one in front; each
   // hides what lies behind it.
   for (QFrame* panel : {Framepal, Framelocal}) panel->setAutoFillBackground(true);

@@ -31,15 +31,6 @@ QBrush brush(const SkinFill& f) {
   return QBrush(g);
 }
 
-// Every selector of `selectors` (a comma-separated list) inside each scope.
-QString scoped(const QStringList& scopes, const QString& selectors) {
-  QStringList out;
-  for (const QString& scope : scopes) {
-    for (const QString& s : selectors.split(QLatin1Char(','))) out.append(QLatin1Char('#') + scope + QLatin1Char(' ') + s.trimmed());
-  }
-  return out.join(QStringLiteral(", "));
-}
-
 double luminance(const QColor& c) {
   auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
@@ -107,16 +98,12 @@ QPalette SkinPalette(const Skin& s) {
   return p;
 }
 
-QString SkinStyleSheet(const Skin& s, const QString& windowName, const QString& contentScope, const QString& menuScope) {
+QString SkinStyleSheet(const Skin& s, const QString& windowName) {
   const QString radius = QString::number(s.buttonRadius);
   QString sheet;
   auto rule = [&](const QString& selectors, const QString& body) { sheet += selectors + QStringLiteral(" { ") + body + QStringLiteral(" }\n"); };
-  // Each rule is matched against every control, so each names only the
-  // parts it is for: the content's controls, or menus (the menu bar's and
-  // the movie's own).
-  const QStringList menuScopes = contentScope == menuScope ? QStringList{contentScope} : QStringList{contentScope, menuScope};
-  auto inScope = [&](const QString& selectors, const QString& body) { rule(scoped({contentScope}, selectors), body); };
-  auto inMenus = [&](const QString& selectors, const QString& body) { rule(scoped(menuScopes, selectors), body); };
+  auto inScope = rule;
+  auto inMenus = rule;
 
   // The window itself; its picture only from a path a style sheet can name
   // plainly (the palette carries it too).
@@ -200,10 +187,9 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName, const QString& 
 
   // The menu bar is a scope of its own; its menus, and the movie's menu,
   // lie inside the scopes.
-  rule(QStringLiteral("QMenuBar#%1").arg(menuScope), QStringLiteral("background: %1; color: %2").arg(background(s.menuBar), css(s.menuBarText)));
-  rule(QStringLiteral("QMenuBar#%1::item").arg(menuScope), QStringLiteral("background: transparent; color: %1; padding: 3px 8px").arg(css(s.menuBarText)));
-  rule(QStringLiteral("QMenuBar#%1::item:selected").arg(menuScope),
-       QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
+  rule(QStringLiteral("QMenuBar"), QStringLiteral("background: %1; color: %2").arg(background(s.menuBar), css(s.menuBarText)));
+  rule(QStringLiteral("QMenuBar::item"), QStringLiteral("background: transparent; color: %1; padding: 3px 8px").arg(css(s.menuBarText)));
+  rule(QStringLiteral("QMenuBar::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
   inMenus(QStringLiteral("QMenu"), QStringLiteral("background: %1; color: %2; border: 1px solid %3").arg(css(s.menu), css(s.menuText), css(s.menuBorder)));
   inMenus(QStringLiteral("QMenu::item"), QStringLiteral("padding: 4px 24px 4px 24px; background: transparent"));
   inMenus(QStringLiteral("QMenu::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));

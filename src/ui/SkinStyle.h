@@ -13,12 +13,10 @@ namespace ui {
 // leaves to it (scroll bars, check marks, focus marks of the movie area).
 QPalette SkinPalette(const Skin& skin);
 
-// The style sheet of a skinned window. Its rules reach only into the parts
-// named (object names: the client area and the menu bar of a main window,
-// or a dialog itself for both): a dialog that belongs to the window but is
-// a window of its own (the open-location dialog) keeps the desktop's look.
-QString SkinStyleSheet(const Skin& skin, const QString& windowName, const QString& contentScope,
-                       const QString& menuScope);
+// The style sheet of a skinned window's parts (see Skn): rules by kind of
+// control, plus the window's own fill and the labels lying on it, which name
+// the window.
+QString SkinStyleSheet(const Skin& skin, const QString& windowName);
 
 // Small arrow pictures for scroll bars in `color`, written once into a
 // folder kept while the program runs; empty when they cannot be written.

@@ -9,11 +9,8 @@
 namespace ui {
 namespace {
 
-// The rules name the parts of the window they reach, so the window's name
-// is written into them; these parts are named the same in every window.
+// The window's name is written into the rules for the window itself.
 const QString kWindowToken = QStringLiteral("SKINNED-WINDOW");
-const QString kContentToken = QStringLiteral("SKINNED-CONTENT");
-const QString kMenuToken = QStringLiteral("SKINNED-MENUBAR");
 
 }  // namespace
 
@@ -22,33 +19,37 @@ bool Skn::LoadSkinFile(const QString& path) {
   if (!skin) return false;
   name_ = skin->name;
   palette_ = SkinPalette(*skin);
-  styleSheet_ = SkinStyleSheet(*skin, kWindowToken, kContentToken, kMenuToken);
+  styleSheet_ = SkinStyleSheet(*skin, kWindowToken);
   return true;
 }
 
-QStringList Skn::ScopesOf(QWidget* window) {
-  if (auto* main = qobject_cast<QMainWindow*>(window)) {
-    QStringList scopes;
-    if (QWidget* client = main->centralWidget(); client && !client->objectName().isEmpty()) scopes.append(client->objectName());
-    if (QMenuBar* bar = main->menuBar(); bar) {
-      if (bar->objectName().isEmpty()) bar->setObjectName(QStringLiteral("menuBar"));
-      scopes.append(bar->objectName());
+// What a skin's style sheet is set on: a main window's menu bar and the
+// controls of its client area, except those marked as never shown (property
+// "skinned" false); the window itself is left to the palette. A style sheet
+// costs time for every control inside what it is set on, and a palette
+// costs nothing to change. A dialog is one part. Dialogs that belong to the
+// window are windows of their own and outside every part: they keep the
+// desktop's look.
+QList<QWidget*> Skn::PartsOf(QWidget* window) {
+  auto* main = qobject_cast<QMainWindow*>(window);
+  if (!main) return {window};
+  QList<QWidget*> parts{main->menuBar()};
+  if (QWidget* client = main->centralWidget()) {
+    for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QVariant skinned = child->property("skinned");
+      if (!child->isWindow() && (!skinned.isValid() || skinned.toBool())) parts.append(child);
     }
-    return scopes;
   }
-  return {window->objectName()};
+  return parts;
 }
 
 void Skn::ApplySkinToWindow(QWidget* window) const {
   if (!window || !holdsSkin() || window->objectName().isEmpty()) return;
-  const QStringList scopes = ScopesOf(window);
   QString sheet = styleSheet_;
   sheet.replace(kWindowToken, window->objectName());
-  sheet.replace(kContentToken, scopes.value(0));
-  sheet.replace(kMenuToken, scopes.value(1, scopes.value(0)));
-  // The sheet first: changing it puts back the palette the window had when
-  // it was last styled, so the skin's palette comes after.
-  window->setStyleSheet(sheet);
+  // Sheets first: changing a control's sheet puts back the palette it had
+  // when it was last styled, so the skin's palette comes after.
+  for (QWidget* part : PartsOf(window)) part->setStyleSheet(sheet);
   window->setPalette(palette_);
 }
 

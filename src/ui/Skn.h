@@ -2,6 +2,7 @@
 
 #include <QPalette>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class QWidget;
@@ -16,23 +17,21 @@ class Skn {
   // that cannot be taken whole is refused and the skin held before is kept:
   // false then.
   bool LoadSkinFile(const QString& path);
-  // Dresses `window` (its client area and menu bar, or the whole of a
-  // dialog) in the skin held; nothing outside that window changes. Without
-  // a skin held it does nothing.
+  // Dresses `window` (its menu bar and the controls of its client area, or
+  // the whole of a dialog) in the skin held; nothing outside that window
+  // changes. Without a skin held it does nothing.
   void ApplySkinToWindow(QWidget* window) const;
 
   bool holdsSkin() const { return !styleSheet_.isEmpty(); }
+  // The controls of `window` its skin's style sheet is set on.
+  static QList<QWidget*> PartsOf(QWidget* window);
   // The skin's own name, from its file.
   QString skinName() const { return name_; }
-
-  // The object names a skin reaches in `window`, as SkinStyleSheet takes them.
-  static QStringList ScopesOf(QWidget* window);
 
  private:
   QString name_;
   QPalette palette_;
   QString styleSheet_;
-  QString styledWindowName_;
 };
 
 }  // namespace ui

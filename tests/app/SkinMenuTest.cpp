@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,7 +57,7 @@ TEST_F(SkinMenuTest, ASkinItemDressesMarksAndIsSaved) {
   EXPECT_EQ(w.Skn.skinName(), QStringLiteral("green"));  // start-up's default
   w.menus.item(QStringLiteral("mmskn"), 7)->trigger();
   EXPECT_EQ(w.Skn.skinName(), QStringLiteral("metallic"));
-  EXPECT_FALSE(w.styleSheet().isEmpty());
+  EXPECT_FALSE(w.menuBar()->styleSheet().isEmpty());
   EXPECT_EQ(marked(w), QList<int>{7});
   EXPECT_EQ(savedSkinId(), QStringLiteral("7"));
   EXPECT_EQ(w.Textssknid->text(), QStringLiteral("7"));
@@ -91,7 +92,7 @@ TEST_F(SkinMenuTest, StartUpRestoresTheSavedSkinOrGreen) {
     }
     frmMain w(QString{});
     EXPECT_EQ(w.Skn.skinName(), c.skin);
-    EXPECT_EQ(w.styleSheet().isEmpty(), c.skin.isEmpty());
+    EXPECT_EQ(w.menuBar()->styleSheet().isEmpty(), c.skin.isEmpty());
     EXPECT_EQ(w.Textssknid->text(), c.skin.isEmpty() ? QString() : c.savedAfter);
     EXPECT_EQ(marked(w), c.skin.isEmpty() ? QList<int>{} : QList<int>{c.savedAfter.toInt()});
     EXPECT_EQ(savedSkinId(), c.savedAfter);
@@ -112,10 +113,10 @@ TEST_F(SkinMenuTest, AnUnusableSkinFileLeavesEverythingAsItWas) {
   saveSkinId("5");
   frmMain w(QString{});
   ASSERT_EQ(w.Skn.skinName(), QStringLiteral("Mac"));
-  const QString sheet = w.styleSheet();
+  const QString sheet = w.Framectrl->styleSheet();
   w.menus.item(QStringLiteral("mmskn"), 3)->trigger();
   EXPECT_EQ(w.Skn.skinName(), QStringLiteral("Mac"));
-  EXPECT_EQ(w.styleSheet(), sheet);
+  EXPECT_EQ(w.Framectrl->styleSheet(), sheet);
   EXPECT_EQ(marked(w), QList<int>{5});
   EXPECT_EQ(savedSkinId(), QStringLiteral("5"));
   EXPECT_EQ(w.Textssknid->text(), QStringLiteral("5"));
@@ -125,7 +126,7 @@ TEST_F(SkinMenuTest, WithoutASkinsFolderStartUpGoesOn) {
   QDir(app.file(QStringLiteral("skins"))).removeRecursively();
   frmMain w(QStringLiteral("movie.swf"));
   EXPECT_EQ(w.sf1->Movie(), QStringLiteral("movie.swf"));  // the last step of start-up ran
-  EXPECT_TRUE(w.styleSheet().isEmpty());
+  EXPECT_TRUE(w.menuBar()->styleSheet().isEmpty());
   EXPECT_EQ(marked(w), QList<int>{});
 }
 
