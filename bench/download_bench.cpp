@@ -17,18 +17,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "Median.h"
+
 #include "HttpTestServer.h"
 #include "library/WebTransfer.h"
-
-namespace {
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Median.h"
+
 #include "app/Application.h"
 #include "app/frmMain.h"
 #include "playback/FlashPlayer.h"
@@ -37,11 +39,6 @@ class PaintWatch : public QObject {
     return true;
   }
 };
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 

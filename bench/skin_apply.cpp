@@ -11,19 +11,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "Median.h"
+
 #include "app/Application.h"
 #include "app/frmMain.h"
 #include "settings/ApplicationFolder.h"
 #include "ui/Skn.h"
-
-namespace {
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

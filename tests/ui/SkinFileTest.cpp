@@ -66,6 +66,19 @@ std::vector<TextOnBackground> textsOf(const ui::Skin& s) {
   return all;
 }
 
+// A main window as the program's is built: a client area and a menu bar.
+struct SkinnableWindow {
+  QMainWindow window;
+  QWidget* client = new QWidget(&window);
+  SkinnableWindow() {
+    window.setObjectName(QStringLiteral("frmMain"));
+    client->setObjectName(QStringLiteral("client"));
+    window.setCentralWidget(client);
+    window.menuBar()->addMenu(QStringLiteral("文件"));
+    window.resize(300, 200);
+  }
+};
+
 }  // namespace
 
 TEST(Skins, ThirteenShippedSkinsInTheMenusOrderAllReadable) {
@@ -168,15 +181,11 @@ TEST(Skins, ALoadThatFailsKeepsTheSkinHeldAndTheWindowsLook) {
 }
 
 TEST(Skins, OnlyTheSkinnedWindowChanges) {
-  // A main window with a client area and a menu bar, a dialog of its own
-  // (as the open-location dialog is), and an unrelated window.
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("frmMain"));
-  auto* client = new QWidget(&window);
-  client->setObjectName(QStringLiteral("client"));
-  window.setCentralWidget(client);
-  window.menuBar()->addMenu(QStringLiteral("文件"));
-  auto* inside = new QPushButton(QStringLiteral("设置"), client);
+  // A main window, a dialog of its own (as the open-location dialog is),
+  // and an unrelated window.
+  SkinnableWindow skinnable;
+  QMainWindow& window = skinnable.window;
+  auto* inside = new QPushButton(QStringLiteral("设置"), skinnable.client);
   inside->setGeometry(10, 10, 60, 24);
   QDialog dialog(&window);
   dialog.setObjectName(QStringLiteral("Formopen"));
@@ -185,7 +194,6 @@ TEST(Skins, OnlyTheSkinnedWindowChanges) {
   QWidget other;
   auto* elsewhere = new QPushButton(QStringLiteral("确定"), &other);
   elsewhere->setGeometry(10, 10, 60, 24);
-  window.resize(300, 200);
   window.show();
   dialog.show();
   other.show();
@@ -206,14 +214,10 @@ TEST(Skins, OnlyTheSkinnedWindowChanges) {
 }
 
 TEST(Skins, ALaterSkinReplacesTheEarlierLookWhole) {
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("frmMain"));
-  auto* client = new QWidget(&window);
-  client->setObjectName(QStringLiteral("client"));
-  window.setCentralWidget(client);
-  auto* list = new QListWidget(client);
+  SkinnableWindow skinnable;
+  QMainWindow& window = skinnable.window;
+  auto* list = new QListWidget(skinnable.client);
   list->setGeometry(0, 0, 50, 50);
-  window.resize(200, 100);
   window.show();
   ui::Skn skn;
   for (const char* name : {"green", "Zhelezo", "galaxy"}) {
