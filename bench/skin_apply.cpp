@@ -1,7 +1,8 @@
-// Applying a skin to the shown main window against setting the same style
-// sheet text with QWidget::setStyleSheet alone on the same controls, in
-// turn, alternating two skins so that each step changes the look. The limit
-// is 2 x.
+// Applying a skin to the shown main window (reading its file included, as
+// the skin menu does) against setting the same style sheet text with
+// QWidget::setStyleSheet alone on the same controls. Both change the window
+// from one skin to the other: before each timed step the window is put back
+// in the other skin, untimed. The limit is 2 x.
 //   skin_apply APP_FOLDER [RUNS]
 
 #include <QApplication>
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&w)) return 1;
 
   const QString skins = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/skins/");
+  const QString paths[2] = {skins + QStringLiteral("Paper.skn"), skins + QStringLiteral("galaxy.skn")};
   ui::Skn first, second;
-  if (!first.LoadSkinFile(skins + QStringLiteral("Paper.skn")) || !second.LoadSkinFile(skins + QStringLiteral("galaxy.skn"))) {
+  if (!first.LoadSkinFile(paths[0]) || !second.LoadSkinFile(paths[1])) {
     std::fprintf(stderr, "the skins folder has no Paper.skn or galaxy.skn\n");
     return 1;
   }
@@ -48,15 +50,25 @@ int main(int argc, char** argv) {
     return clock.nsecsElapsed() / 1e6;
   };
   std::vector<double> ours, sheetOnly;
+  ui::Skn skn;
   for (int i = 0; i < runs; ++i) {
-    ours.push_back(timed([&] { (i % 2 ? second : first).ApplySkinToWindow(&w); }));
+    const int to = i % 2;
+    const ui::Skn& from = to ? first : second;
+    from.ApplySkinToWindow(&w);
+    QCoreApplication::processEvents();
+    ours.push_back(timed([&] {
+      skn.LoadSkinFile(paths[to]);
+      skn.ApplySkinToWindow(&w);
+    }));
+    from.ApplySkinToWindow(&w);
+    QCoreApplication::processEvents();
     sheetOnly.push_back(timed([&] {
-      for (QWidget* part : parts) part->setStyleSheet(i % 2 ? firstSheet : secondSheet);
+      for (QWidget* part : parts) part->setStyleSheet(to ? secondSheet : firstSheet);
     }));
   }
   const double o = median(ours), b = median(sheetOnly);
-  std::printf("applying a skin to the shown main window (%s, %d runs each, median): ApplySkinToWindow %.2f ms, "
-              "setStyleSheet alone %.2f ms\n",
+  std::printf("applying a skin to the shown main window (%s, %d runs each, median): LoadSkinFile and "
+              "ApplySkinToWindow %.2f ms, setStyleSheet alone %.2f ms\n",
               qPrintable(QGuiApplication::platformName()), runs, o, b);
   std::printf("ratio %.2f; limit 2 -> %.2f of the limit\n", o / b, o / b / 2);
   return 0;

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/DroppedMovie.h"
@@ -200,7 +201,8 @@ void frmMain::Form_Load(const QString& commandLine) {
   app::RegisterFileType();
   WebBrowser1->Navigate(settings::ApplicationFolder() + QStringLiteral("/wel.htm"));
   PlaceSidePanels();
-  FileSKN->setPath(settings::ApplicationFolder() + QStringLiteral("/skins/"));
+  // Without its folder the listing would show another one: no skins then.
+  skinsListed_ = FileSKN->setPath(settings::ApplicationFolder() + QStringLiteral("/skins/"));
   cIniFile ini;
   ini.setINIFile(settings::SettingsFilePath());
 
@@ -235,7 +237,7 @@ void frmMain::RestoreSkin() {
   const QString saved = ini.GetValue(QStringLiteral("setting"), QStringLiteral("skinid")).trimmed();
   bool isNumber = false;
   const double value = saved.toDouble(&isNumber);
-  if (!isNumber || !(value >= 1)) {
+  if (!isNumber || !std::isfinite(value) || value < 1) {
     mmskn_Click(kDefaultSkin);
     return;
   }
@@ -244,7 +246,7 @@ void frmMain::RestoreSkin() {
 }
 
 QString frmMain::skinItemPath(int index) const {
-  if (index < 1 || index > FileSKN->ListCount()) return {};
+  if (!skinsListed_ || index < 1 || index > FileSKN->ListCount()) return {};
   return FileSKN->Path() + QLatin1Char('/') + FileSKN->List(index - 1);
 }
 

@@ -135,4 +135,5 @@ class frmMain : public QMainWindow {
   settings::Endpoints endpoints_;
   QList<QPointer<QWidget>> openedWindows_;
   QString savedName_;  // the name chosen in the save dialog before
+  bool skinsListed_ = false;  // FileSKN lists the skins folder
 };

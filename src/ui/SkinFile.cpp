@@ -78,7 +78,8 @@ bool readImage(Skin& skin, const QString& name, const QString& folder) {
   static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}$"));
   if (!plainName.match(name).hasMatch() || name.contains(QLatin1String(".."))) return false;
   const QFileInfo info(QDir(folder).filePath(name));
-  if (!info.isFile() || info.size() > kMaxSkinImageBytes) return false;
+  // Not a link: it could lead out of the folder.
+  if (info.isSymLink() || !info.isFile() || info.size() > kMaxSkinImageBytes) return false;
   QImageReader reader(info.filePath());
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) return false;
@@ -160,7 +161,8 @@ std::optional<Skin> refuse(QString* error, const QString& why) {
 std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QString* error) {
   if (text.size() > kMaxSkinFileBytes) return refuse(error, QStringLiteral("the file is too large"));
   if (text.contains('\0')) return refuse(error, QStringLiteral("the file is not text"));
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  // Stateless: a character cut off at the end is an error too.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
   QString content = utf8.decode(text);
   if (utf8.hasError()) return refuse(error, QStringLiteral("the file is not UTF-8 text"));
   if (content.startsWith(QChar(0xFEFF))) content.remove(0, 1);

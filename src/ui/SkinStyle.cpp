@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QRegularExpression>
+#include <QDir>
 #include <QTemporaryDir>
 #include <array>
 #include <QLinearGradient>
@@ -36,6 +36,14 @@ double luminance(const QColor& c) {
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
+// A path a style sheet can name between quotes.
+bool quotable(const QString& path) {
+  for (QChar c : path) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) return false;
+  }
+  return true;
+}
+
 // A triangle pointing `direction` (0 left, 1 right, 2 up, 3 down).
 QImage arrow(int direction, const QColor& color) {
   constexpr int kSide = 14;  // drawn at twice the size it is shown
@@ -56,8 +64,8 @@ QImage arrow(int direction, const QColor& color) {
 ArrowImages ScrollArrowImages(const QColor& color) {
   // Kept while the program runs: style sheets name their pictures by file.
   static QTemporaryDir folder;
-  static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_./-]+$"));
-  if (!folder.isValid() || !safe.match(folder.path()).hasMatch()) return {};
+  // Made again if something tidied the temporary files away meanwhile.
+  if (!folder.isValid() || !quotable(folder.path()) || !QDir().mkpath(folder.path())) return {};
   QString files[4];
   const char* names[] = {"left", "right", "up", "down"};
   for (int d = 0; d < 4; ++d) {
@@ -105,12 +113,11 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName) {
   auto inScope = rule;
   auto inMenus = rule;
 
-  // The window itself; its picture only from a path a style sheet can name
-  // plainly (the palette carries it too).
-  static const QRegularExpression plainPath(QStringLiteral("^[A-Za-z0-9_./ -]+$"));
+  // The window itself, where the sheet is set on it (a dialog): its fill, or
+  // its picture.
   QString windowFill = QStringLiteral("background: %1").arg(background(s.window));
-  if (!s.windowImagePath.isEmpty() && plainPath.match(s.windowImagePath).hasMatch()) {
-    windowFill += QStringLiteral("; background-image: url(\"%1\")").arg(s.windowImagePath);
+  if (!s.windowImagePath.isEmpty() && quotable(s.windowImagePath)) {
+    windowFill = QStringLiteral("background-image: url(\"%1\")").arg(s.windowImagePath);
   }
   rule(QStringLiteral("#%1").arg(windowName), windowFill);
 
@@ -156,7 +163,7 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName) {
                                            .arg(background(s.toolStrip), css(s.toolStripIcon), css(s.toolStripBorder)));
   inScope(QStringLiteral("QToolButton"), QStringLiteral("background: transparent; border: 1px solid transparent; border-radius: 3px"));
   inScope(QStringLiteral("QToolButton:hover"), QStringLiteral("background: %1; border: 1px solid %2").arg(css(s.toolHover), css(s.toolStripBorder)));
-  inScope(QStringLiteral("QToolButton:pressed"), QStringLiteral("background: %1").arg(css(s.selection)));
+  inScope(QStringLiteral("QToolButton:pressed"), QStringLiteral("background: %1; border: 1px solid %2").arg(css(s.toolHover), css(s.toolStripIcon)));
 
 
   // Scroll bars styled whole (a partly styled one loses its arrows); the

@@ -9,13 +9,13 @@
 namespace ui {
 
 // The palette a skinned window wears: the window's own fill (its gradient
-// or image too) and the colours Qt's style takes for what the style sheet
-// leaves to it (scroll bars, check marks, focus marks of the movie area).
+// or image too), and colours for what no style sheet reaches (the controls
+// of a main window that are never shown, the client area itself).
 QPalette SkinPalette(const Skin& skin);
 
 // The style sheet of a skinned window's parts (see Skn): rules by kind of
-// control, plus the window's own fill and the labels lying on it, which name
-// the window.
+// control, plus rules for a window the sheet is set on itself (a dialog):
+// its fill or picture and the labels lying on it, which name the window.
 QString SkinStyleSheet(const Skin& skin, const QString& windowName);
 
 // Small arrow pictures for scroll bars in `color`, written once into a

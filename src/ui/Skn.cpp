@@ -9,17 +9,13 @@
 namespace ui {
 namespace {
 
-// The window's name is written into the rules for the window itself.
-const QString kWindowToken = QStringLiteral("SKINNED-WINDOW");
-
 }  // namespace
 
 bool Skn::LoadSkinFile(const QString& path) {
-  const std::optional<Skin> skin = ReadSkinFile(path);
+  std::optional<Skin> skin = ReadSkinFile(path);
   if (!skin) return false;
-  name_ = skin->name;
   palette_ = SkinPalette(*skin);
-  styleSheet_ = SkinStyleSheet(*skin, kWindowToken);
+  skin_ = std::move(skin);
   return true;
 }
 
@@ -45,8 +41,7 @@ QList<QWidget*> Skn::PartsOf(QWidget* window) {
 
 void Skn::ApplySkinToWindow(QWidget* window) const {
   if (!window || !holdsSkin() || window->objectName().isEmpty()) return;
-  QString sheet = styleSheet_;
-  sheet.replace(kWindowToken, window->objectName());
+  const QString sheet = SkinStyleSheet(*skin_, window->objectName());
   // Sheets first: changing a control's sheet puts back the palette it had
   // when it was last styled, so the skin's palette comes after.
   for (QWidget* part : PartsOf(window)) part->setStyleSheet(sheet);

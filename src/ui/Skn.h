@@ -2,6 +2,9 @@
 
 #include <QPalette>
 #include <QString>
+#include <optional>
+
+#include "ui/SkinFile.h"
 #include <QList>
 #include <QStringList>
 
@@ -22,16 +25,15 @@ class Skn {
   // changes. Without a skin held it does nothing.
   void ApplySkinToWindow(QWidget* window) const;
 
-  bool holdsSkin() const { return !styleSheet_.isEmpty(); }
+  bool holdsSkin() const { return skin_.has_value(); }
   // The controls of `window` its skin's style sheet is set on.
   static QList<QWidget*> PartsOf(QWidget* window);
   // The skin's own name, from its file.
-  QString skinName() const { return name_; }
+  QString skinName() const { return skin_ ? skin_->name : QString(); }
 
  private:
-  QString name_;
+  std::optional<Skin> skin_;
   QPalette palette_;
-  QString styleSheet_;
 };
 
 }  // namespace ui

@@ -28,7 +28,8 @@ class frmAbout : public QDialog {
   QPushButton* cmdOK = nullptr;
   ui::Skn Skn;  // its own skin component
 
-  // Closes (and so destroys) the box; Enter and Esc do it too.
+  // Closes (and so destroys) the box. Enter presses "确定"; Esc closes the
+  // box the way every dialog's Esc does, to the same end.
   void cmdOK_Click();
 
  private:

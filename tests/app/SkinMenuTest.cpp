@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "DialogAnswers.h"
@@ -18,6 +19,8 @@
 #include "playback/FlashPlayer.h"
 #include "ui/AppIcon.h"
 #include "ui/Twips.h"
+#include "ui/SkinFile.h"
+#include "ui/ToolStrip.h"
 #include "ui/frmAbout.h"
 
 namespace {
@@ -40,6 +43,16 @@ class SkinMenuTest : public ::testing::Test {
     const qsizetype at = ini.indexOf("skinid=");
     return at < 0 ? QString() : QString::fromLatin1(ini.mid(at + 7).split('\n').first()).trimmed();
   }
+  // What a skin file of the app's skins folder says.
+  ui::Skin skin(const QString& name) const {
+    return ui::ReadSkinFile(app.file(QStringLiteral("skins/") + name + QStringLiteral(".skn"))).value();
+  }
+  // The window wears `name`: its palette and the sheets of its parts.
+  bool wears(frmMain& w, const QString& name) const {
+    const ui::Skin s = skin(name);
+    return w.palette().color(QPalette::Highlight) == s.selection &&
+           w.menuBar()->styleSheet().contains(s.menuBarText.name());
+  }
   // The skin items that carry the check mark.
   static QList<int> marked(frmMain& w) {
     QList<int> items;
@@ -54,10 +67,23 @@ class SkinMenuTest : public ::testing::Test {
 
 TEST_F(SkinMenuTest, ASkinItemDressesMarksAndIsSaved) {
   frmMain w(QString{});
-  EXPECT_EQ(w.Skn.skinName(), QStringLiteral("green"));  // start-up's default
+  EXPECT_TRUE(wears(w, QStringLiteral("green")));  // start-up's default
   w.menus.item(QStringLiteral("mmskn"), 7)->trigger();
   EXPECT_EQ(w.Skn.skinName(), QStringLiteral("metallic"));
-  EXPECT_FALSE(w.menuBar()->styleSheet().isEmpty());
+  EXPECT_TRUE(wears(w, QStringLiteral("metallic")));
+  EXPECT_FALSE(wears(w, QStringLiteral("green")));
+  // The button rows draw their pictures in the skin's colour.
+  const QImage play = w.Toolbarctl->actions().first()->icon().pixmap(16).toImage();
+  QColor drawn;
+  for (int y = 0; y < play.height() && !drawn.isValid(); ++y) {
+    for (int x = 0; x < play.width(); ++x) {
+      if (play.pixelColor(x, y).alpha() == 255) {
+        drawn = play.pixelColor(x, y);
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(drawn, skin(QStringLiteral("metallic")).toolStripIcon);
   EXPECT_EQ(marked(w), QList<int>{7});
   EXPECT_EQ(savedSkinId(), QStringLiteral("7"));
   EXPECT_EQ(w.Textssknid->text(), QStringLiteral("7"));
@@ -74,7 +100,9 @@ TEST_F(SkinMenuTest, StartUpRestoresTheSavedSkinOrGreen) {
   } cases[] = {
       {"3", QStringLiteral("galaxy"), QStringLiteral("3")},
       {"2.5", QStringLiteral("chizh"), QStringLiteral("2")},   // an exact half goes to the even one
-      {"3.5", QStringLiteral("green"), QStringLiteral("4")},
+      {"4.5", QStringLiteral("green"), QStringLiteral("4")},
+      {"5.5", QStringLiteral("Media"), QStringLiteral("6")},
+      {"inf", QStringLiteral("green"), QStringLiteral("4")},  // not a number
       {"0", QStringLiteral("green"), QStringLiteral("4")},
       {"-2", QStringLiteral("green"), QStringLiteral("4")},
       {"", QStringLiteral("green"), QStringLiteral("4")},
@@ -92,6 +120,9 @@ TEST_F(SkinMenuTest, StartUpRestoresTheSavedSkinOrGreen) {
     }
     frmMain w(QString{});
     EXPECT_EQ(w.Skn.skinName(), c.skin);
+    if (!c.skin.isEmpty()) {
+      EXPECT_TRUE(wears(w, c.skin));
+    }
     EXPECT_EQ(w.menuBar()->styleSheet().isEmpty(), c.skin.isEmpty());
     EXPECT_EQ(w.Textssknid->text(), c.skin.isEmpty() ? QString() : c.savedAfter);
     EXPECT_EQ(marked(w), c.skin.isEmpty() ? QList<int>{} : QList<int>{c.savedAfter.toInt()});
@@ -124,10 +155,23 @@ TEST_F(SkinMenuTest, AnUnusableSkinFileLeavesEverythingAsItWas) {
 
 TEST_F(SkinMenuTest, WithoutASkinsFolderStartUpGoesOn) {
   QDir(app.file(QStringLiteral("skins"))).removeRecursively();
-  frmMain w(QStringLiteral("movie.swf"));
-  EXPECT_EQ(w.sf1->Movie(), QStringLiteral("movie.swf"));  // the last step of start-up ran
-  EXPECT_TRUE(w.menuBar()->styleSheet().isEmpty());
-  EXPECT_EQ(marked(w), QList<int>{});
+  // Skin files in the current folder are not taken for the missing ones.
+  QTemporaryDir elsewhere;
+  for (const char* name : {"A.skn", "B.skn", "C.skn", "D.skn", "E.skn"}) {
+    QFile::copy(QDir(kShipped).filePath(QStringLiteral("Zhelezo.skn")), elsewhere.filePath(QLatin1String(name)));
+  }
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(elsewhere.path());
+  {
+    frmMain w(QStringLiteral("movie.swf"));
+    EXPECT_EQ(w.sf1->Movie(), QStringLiteral("movie.swf"));  // the last step of start-up ran
+    EXPECT_TRUE(w.menuBar()->styleSheet().isEmpty());
+    EXPECT_EQ(w.Skn.skinName(), QString());
+    EXPECT_EQ(marked(w), QList<int>{});
+    w.mmskn_Click(1);
+    EXPECT_EQ(w.Skn.skinName(), QString());
+  }
+  QDir::setCurrent(before);
 }
 
 TEST_F(SkinMenuTest, OpenSkinChangesTheLookOnly) {
@@ -140,6 +184,7 @@ TEST_F(SkinMenuTest, OpenSkinChangesTheLookOnly) {
     EXPECT_EQ(w.Skn.skinName(), QStringLiteral("Paper"));
     w.menus.item(QStringLiteral("mmopenskn"))->trigger();
     EXPECT_EQ(w.Skn.skinName(), QStringLiteral("Media"));
+    EXPECT_TRUE(wears(w, QStringLiteral("Media")));
     EXPECT_EQ(marked(w), QList<int>{8});
     EXPECT_EQ(savedSkinId(), QStringLiteral("8"));
     EXPECT_EQ(w.Textssknid->text(), QStringLiteral("8"));
@@ -148,6 +193,7 @@ TEST_F(SkinMenuTest, OpenSkinChangesTheLookOnly) {
     w.mnuHelpAbout_Click();
     ASSERT_TRUE(w.frmAbout);
     EXPECT_EQ(w.frmAbout->Skn.skinName(), QStringLiteral("Paper"));
+    EXPECT_EQ(w.frmAbout->palette().color(QPalette::Highlight), skin(QStringLiteral("Paper")).selection);
     w.frmAbout->close();
 
     ASSERT_EQ(dialogs.questions.size(), 2u);
@@ -189,7 +235,10 @@ TEST_F(SkinMenuTest, TheAboutBox) {
   EXPECT_EQ(about->SkinLabel1->geometry(), ui::TwipsToPixels(QRect(960, 1320, 3975, 975)));
   EXPECT_EQ(about->cmdOK->geometry(), ui::TwipsToPixels(QRect(3240, 2640, 1500, 345)));
   EXPECT_FALSE(about->picIcon->pixmap().isNull());
+  EXPECT_FALSE(about->windowIcon().isNull());
   EXPECT_EQ(about->Skn.skinName(), QStringLiteral("Paper"));
+  EXPECT_TRUE(about->styleSheet().contains(skin(QStringLiteral("Paper")).buttonText.name()));
+  EXPECT_EQ(about->palette().color(QPalette::Highlight), skin(QStringLiteral("Paper")).selection);
 
   w.mnuHelpAbout_Click();  // asked again: the same box, in front
   EXPECT_EQ(w.frmAbout.data(), about.data());
@@ -200,7 +249,7 @@ TEST_F(SkinMenuTest, TheAboutBox) {
   w.mnuHelpAbout_Click();
   about = w.frmAbout;
   ASSERT_TRUE(about);
-  QTest::keyClick(about->cmdOK, Qt::Key_Return);
+  QTest::keyClick(about, Qt::Key_Return);  // the default button
   EXPECT_TRUE(waitFor([&] { return about.isNull(); }));
   QApplication::setWindowIcon(QIcon());
 }

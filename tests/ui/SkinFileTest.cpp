@@ -100,8 +100,9 @@ TEST(Skins, ThirteenShippedSkinsInTheMenusOrderAllReadable) {
       EXPECT_GE(ui::ContrastRatio(t.text, t.background), 4.5)
           << t.what << ": " << t.text.name().toStdString() << " on " << t.background.name().toStdString();
     }
-    // Pictures on the button rows: 3 : 1, as for any graphics that carry meaning.
-    for (const QColor& background : {skin->toolStrip.top, skin->toolStrip.bottom}) {
+    // Pictures on the button rows, also under the pointer and pressed: 3 : 1,
+    // as for any graphics that carry meaning.
+    for (const QColor& background : {skin->toolStrip.top, skin->toolStrip.bottom, skin->toolHover}) {
       EXPECT_GE(ui::ContrastRatio(skin->toolStripIcon, background), 3.0) << "tool strip pictures";
     }
     skins.push_back(*skin);
@@ -124,6 +125,8 @@ TEST(Skins, ABrokenFileIsRefusedAsAWhole) {
   ASSERT_TRUE(notAnImage.open(QIODevice::WriteOnly));
   notAnImage.write("not a picture");
   notAnImage.close();
+  // A link beside the skin that leads to a real picture elsewhere.
+  ASSERT_TRUE(QFile::link(QDir(kSkins).filePath(QStringLiteral("stars.png")), dir.filePath(QStringLiteral("link.png"))));
 
   struct Case {
     const char* name;
@@ -143,12 +146,14 @@ TEST(Skins, ABrokenFileIsRefusedAsAWhole) {
       {"a line that is no key", good + "\njust words\n"},
       {"a section without its bracket", good + "\n[tab\n"},
       {"not UTF-8", QByteArray(good).replace("name = green", "name = gr\xff\xfe" "en")},
+      {"a character cut off at the end", good + "\n; 播" + QByteArray("\xe6\x94")},
       {"binary", QByteArray(good).replace("name = green", QByteArray("name = gr\0en", 12))},
       {"over 64 KB", good + QByteArray(70 * 1024, ';')},
       {"an image that is missing", QByteArray(good).replace("[panel]", "image = nothing.png\n\n[panel]")},
       {"an image outside the folder", QByteArray(good).replace("[panel]", "image = ../stars.png\n\n[panel]")},
       {"an image by path", QByteArray(good).replace("[panel]", "image = /etc/passwd\n\n[panel]")},
       {"an image that is not one", QByteArray(good).replace("[panel]", "image = fake.png\n\n[panel]")},
+      {"an image by a link", QByteArray(good).replace("[panel]", "image = link.png\n\n[panel]")},
   };
   for (const Case& c : cases) {
     QString error;
@@ -229,9 +234,14 @@ TEST(Skins, ALaterSkinReplacesTheEarlierLookWhole) {
     const auto skin = ui::ReadSkinFile(path);
     EXPECT_EQ(window.palette().color(QPalette::Highlight), skin->selection);
     EXPECT_EQ(list->palette().color(QPalette::Highlight), skin->selection);  // and what lies in it
-    // The window's own background, where nothing covers it.
-    const QColor corner = window.grab().toImage().pixelColor(window.width() - 2, window.height() - 2);
-    const QColor expected = skin->windowImage.isNull() ? skin->window.bottom : corner;
+    // The window's own background, where nothing covers it: the fill, or
+    // the picture tiled from the window's corner.
+    const QPoint at(window.width() - 2, window.height() - 2);
+    const QColor corner = window.grab().toImage().pixelColor(at);
+    const QColor expected = skin->windowImage.isNull()
+                                ? skin->window.bottom
+                                : skin->windowImage.pixelColor(at.x() % skin->windowImage.width(),
+                                                               at.y() % skin->windowImage.height());
     EXPECT_LE(std::abs(corner.red() - expected.red()) + std::abs(corner.green() - expected.green()) +
                   std::abs(corner.blue() - expected.blue()),
               30)
