@@ -25,7 +25,7 @@ std::optional<QByteArray> readRegularFile(const QString& path) {
   return bytes;
 }
 
-// What a read returns for stored bytes: at most the buffer's 99 bytes, an
+// What a read returns for stored bytes: at most the buffer less its NUL, an
 // incomplete last character dropped.
 QString decodeBufferValue(QByteArray value) {
   value.truncate(cIniFile::kReadBufferBytes - 1);

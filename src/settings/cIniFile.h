@@ -8,9 +8,11 @@
 // the Chinese ANSI code page (see AnsiCodec.h).
 class cIniFile {
  public:
-  // Bytes a read can return, as the 100-byte buffer of the profile API gives
-  // them: 99 bytes of value and the closing NUL.
-  static constexpr int kReadBufferBytes = 100;
+  // Bytes a read can return, as a buffer of the profile API gives them: the
+  // value and its closing NUL. 4,096 rather than the 100 the program once
+  // read with, which cut a folder path over 99 bytes (49 Chinese
+  // characters) short, so that start-up showed a different folder or none.
+  static constexpr int kReadBufferBytes = 4096;
 
   // Sets the path to `strDrv` and `strDir` joined by exactly one separator.
   void CreateIni(const QString& strDrv, const QString& strDir);
@@ -22,8 +24,9 @@ class cIniFile {
   void WriteFile(const QString& strSection, const QString& strKey, const QString& strValue) const;
 
   // The value of `strKey` in `strSection` in the form of the read buffer: the
-  // value (cut to its first 99 bytes), one NUL, then the rest of the buffer's
-  // blanks. A missing file, section or key gives a text starting with the NUL.
+  // value (cut to the buffer less one byte), one NUL, then the rest of the
+  // buffer's blanks. A missing file, section or key gives a text starting
+  // with the NUL.
   QString GetFile(const QString& strSection, const QString& strKey) const;
 
   // What callers use of a read: the text of GetFile before its first NUL.

@@ -81,17 +81,29 @@ TEST(cIniFilePath, CreateIniJoinsWithExactlyOneSeparator) {
 
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsNotCreated) {
   const QString buffer = ini().GetFile(QStringLiteral("local"), QStringLiteral("localfolder"));
-  EXPECT_EQ(buffer, kNul + QString(99, QLatin1Char(' ')));
+  EXPECT_EQ(buffer, kNul + QString(cIniFile::kReadBufferBytes - 1, QLatin1Char(' ')));
   EXPECT_EQ(ini().GetValue(QStringLiteral("local"), QStringLiteral("localfolder")), QString());
   EXPECT_FALSE(QFile::exists(path()));
 }
 
 TEST_F(IniFileTest, ReadBufferHoldsValueNulAndBlanks) {
-  write("[setting]\nskinid=7\nlong=" + QByteArray(120, 'x') + "\n");
+  constexpr int kValueBytes = cIniFile::kReadBufferBytes - 1;
+  ASSERT_GE(kValueBytes, 4095);
+  write("[setting]\nskinid=7\nlong=" + QByteArray(kValueBytes + 500, 'x') + "\n");
   EXPECT_EQ(ini().GetFile(QStringLiteral("setting"), QStringLiteral("skinid")),
-            QStringLiteral("7") + kNul + QString(98, QLatin1Char(' ')));
-  EXPECT_EQ(ini().GetFile(QStringLiteral("setting"), QStringLiteral("long")), QString(99, QLatin1Char('x')) + kNul);
-  EXPECT_EQ(ini().GetValue(QStringLiteral("setting"), QStringLiteral("long")), QString(99, QLatin1Char('x')));
+            QStringLiteral("7") + kNul + QString(kValueBytes - 1, QLatin1Char(' ')));
+  EXPECT_EQ(ini().GetFile(QStringLiteral("setting"), QStringLiteral("long")), QString(kValueBytes, QLatin1Char('x')) + kNul);
+  EXPECT_EQ(ini().GetValue(QStringLiteral("setting"), QStringLiteral("long")), QString(kValueBytes, QLatin1Char('x')));
+}
+
+TEST_F(IniFileTest, LongFoldersAndKeywordsComeBackAsWritten) {
+  // Over 99 bytes: 60 Chinese characters are 120 bytes in the file.
+  const QString folder = QStringLiteral("/home/用户/") + QString(60, QChar(0x52A8)) + QStringLiteral("/动画 影片");
+  const QString keyword = QString(80, QChar(0x8BCD));
+  ini().WriteFile(QStringLiteral("local"), QStringLiteral("localfolder"), folder);
+  ini().WriteFile(QStringLiteral("songer"), QStringLiteral("s1"), keyword);
+  EXPECT_EQ(ini().GetValue(QStringLiteral("local"), QStringLiteral("localfolder")), folder);
+  EXPECT_EQ(ini().GetValues(QStringLiteral("songer"), {QStringLiteral("s1")}), QStringList{keyword});
 }
 
 TEST_F(IniFileTest, ChineseTextIsStoredAsGbk) {
@@ -108,10 +120,12 @@ TEST_F(IniFileTest, ChineseTextIsStoredAsGbk) {
 }
 
 TEST_F(IniFileTest, ValueCutInsideACharacterLosesOnlyThatCharacter) {
-  write("[s]\nk=" + QByteArray(98, 'a') + kZhongGbk + "tail\n");
-  EXPECT_EQ(ini().GetValue(QStringLiteral("s"), QStringLiteral("k")), QString(98, QLatin1Char('a')));
-  write("[s]\nk=" + QByteArray(97, 'a') + kZhongGbk + "tail\n");
-  EXPECT_EQ(ini().GetValue(QStringLiteral("s"), QStringLiteral("k")), QString(97, QLatin1Char('a')) + QStringLiteral("中"));
+  constexpr int kValueBytes = cIniFile::kReadBufferBytes - 1;
+  write("[s]\nk=" + QByteArray(kValueBytes - 1, 'a') + kZhongGbk + "tail\n");
+  EXPECT_EQ(ini().GetValue(QStringLiteral("s"), QStringLiteral("k")), QString(kValueBytes - 1, QLatin1Char('a')));
+  write("[s]\nk=" + QByteArray(kValueBytes - 2, 'a') + kZhongGbk + "tail\n");
+  EXPECT_EQ(ini().GetValue(QStringLiteral("s"), QStringLiteral("k")),
+            QString(kValueBytes - 2, QLatin1Char('a')) + QStringLiteral("中"));
 }
 
 TEST_F(IniFileTest, NamesMatchWithoutRegardToCase) {
