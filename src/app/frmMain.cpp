@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QMimeData>
+#include <QUrl>
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QHash>
@@ -159,8 +160,22 @@ void frmMain::createControls() {
   for (QFrame* panel : {Framepal, Framelocal}) panel->setAutoFillBackground(true);
   Framepal->raise();
   Framelocal->raise();
+  // The local page shows first; the search page is hidden, not only
+  // covered, so that Tab does not walk into it.
+  Framepal->hide();
 
   ui::BuildCommandToolbar(tbToolBar, [this](const QString& key) { tbToolBar_ButtonClick(key); });
+  connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
+  // A click, or Enter on the entry: keyboard users play movies too.
+  connect(File1, &QListWidget::itemClicked, this, &frmMain::File1_Click);
+  connect(File1, &QListWidget::itemActivated, this, &frmMain::File1_Click);
+  // Every click on a tab counts, the one already chosen too.
+  connect(TabStrip1, &QTabWidget::currentChanged, this, &frmMain::TabStrip1_Click);
+  connect(TabStrip1, &QTabWidget::tabBarClicked, this, [this](int index) {
+    if (index == TabStrip1->currentIndex()) TabStrip1_Click();
+  });
   transport = new Transport(sf1, Toolbarctl, HScrollctl, Texturl, this);
 }
 
@@ -214,6 +229,8 @@ void frmMain::Form_Load(const QString& commandLine) {
     QStringList keys;
     for (int i = 1; i <= keywordCount; ++i) keys.append(QStringLiteral("s%1").arg(i));
     Combo1->addItems(ini.GetValues(QStringLiteral("songer"), keys));
+    // Offered in the list; the box itself starts empty.
+    Combo1->setCurrentIndex(-1);
   }
   File1->setPath(localFolder);
   RestoreSkin();
@@ -275,6 +292,48 @@ void frmMain::mmskn_Click(int Index) {
 
 void frmMain::mmopenskn_Click() { OpenSkinFile(); }
 
+void frmMain::mnulocalfolder_Click() {
+  Textfo->setText(ui::AskForFile(this, {.kind = ui::FileQuestion::Kind::Folder,
+                                        .title = QStringLiteral("请选择本地flash存储路径："),
+                                        .start = File1->Path()}));
+  // From here a step that fails is passed over: a folder that cannot be
+  // listed (or none) leaves the list as it was, and that is what is kept.
+  File1->setPath(Textfo->text());
+  cIniFile ini;
+  ini.setINIFile(settings::SettingsFilePath());
+  ini.WriteFile(QStringLiteral("local"), QStringLiteral("localfolder"), File1->Path());
+}
+
+void frmMain::Command2_Click() { mnulocalfolder_Click(); }
+void frmMain::Command3_Click() { File1->Refresh(); }
+void frmMain::Command4_Click() { mnuOpenlocalfolder_Click(); }
+
+void frmMain::mnuOpenlocalfolder_Click() {
+  // The folder goes to the file manager as one argument, whatever its name.
+  ui::OpenOnDesktop(QUrl::fromLocalFile(File1->Path()));
+}
+
+void frmMain::File1_Click() {
+  const QString name = File1->FileName();
+  if (name.isEmpty()) return;
+  OpenMovie(QDir(File1->Path()).filePath(name));
+}
+
+void frmMain::TabStrip1_Click() {
+  const QString key = TabStrip1->selectedKey();
+  cIniFile ini;
+  ini.setINIFile(settings::SettingsFilePath());
+  ini.WriteFile(QStringLiteral("setting"), QStringLiteral("seltab"), key);
+  if (key == QLatin1String("local")) {
+    Framepal->hide();
+    Framelocal->show();
+    File1->Refresh();
+  } else if (key == QLatin1String("search")) {
+    Framepal->show();
+    Framelocal->hide();
+  }
+}
+
 void frmMain::OpenSkinFile() {
   const QString path = ShowOpenSkinDialog();
   if (path.isEmpty()) return;
@@ -331,6 +390,8 @@ void frmMain::onMenu(const QString& name, int index) {
       {QStringLiteral("munZoomin"), [](frmMain& w) { w.munZoomin_Click(); }},
       {QStringLiteral("mnufull"), [](frmMain& w) { w.mnufull_Click(); }},
       {QStringLiteral("mmopenskn"), [](frmMain& w) { w.mmopenskn_Click(); }},
+      {QStringLiteral("mnulocalfolder"), [](frmMain& w) { w.mnulocalfolder_Click(); }},
+      {QStringLiteral("mnuOpenlocalfolder"), [](frmMain& w) { w.mnuOpenlocalfolder_Click(); }},
       {QStringLiteral("mnuHelpAbout"), [](frmMain& w) { w.mnuHelpAbout_Click(); }},
       {QStringLiteral("mnuplay"), [](frmMain& w) { w.transport->mnuplay_Click(); }},
       {QStringLiteral("mmstop"), [](frmMain& w) { w.transport->mmstop_Click(); }},

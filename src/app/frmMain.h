@@ -101,6 +101,18 @@ class frmMain : public QMainWindow {
   // Skin item Index (1 to 13) dresses the window in listing entry Index - 1
   // of the skins folder, marks the item and is saved. A file that cannot be
   // used leaves the window, the mark and the saved choice as they were.
+  // The local movie folder: chosen with the desktop's folder dialog (kept
+  // in the settings as the list shows it), re-read, opened in the file
+  // manager; a click on an entry plays it.
+  void mnulocalfolder_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void mnuOpenlocalfolder_Click();
+  void Command4_Click();
+  void File1_Click();
+  // Records the tab chosen, then shows its page and hides the other.
+  void TabStrip1_Click();
+
   void mmskn_Click(int Index);
   void mmopenskn_Click();
   // Any skin file, for this session's look only.

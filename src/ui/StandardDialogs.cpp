@@ -1,6 +1,8 @@
 #include "ui/StandardDialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 #include <QMessageBox>
 
 namespace ui {
@@ -13,6 +15,11 @@ FileAnswerer& fileAnswerer() {
 
 InformationWatcher& informationWatcher() {
   static InformationWatcher watcher;
+  return watcher;
+}
+
+DesktopOpenWatcher& desktopOpenWatcher() {
+  static DesktopOpenWatcher watcher;
   return watcher;
 }
 
@@ -74,6 +81,16 @@ void ShowInformation(QWidget* parent, const QString& title, const QString& text)
   }
   QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
+
+void OpenOnDesktop(const QUrl& url) {
+  if (const DesktopOpenWatcher& watcher = desktopOpenWatcher()) {
+    watcher(url);
+    return;
+  }
+  QDesktopServices::openUrl(url);
+}
+
+void WatchDesktopOpensWith(DesktopOpenWatcher watcher) { desktopOpenWatcher() = std::move(watcher); }
 
 void AnswerFileDialogsWith(FileAnswerer answerer) { fileAnswerer() = std::move(answerer); }
 void WatchInformationWith(InformationWatcher watcher) { informationWatcher() = std::move(watcher); }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 namespace ui {
@@ -34,6 +35,10 @@ QString AskForFile(QWidget* parent, const FileQuestion& question);
 // A message box with the information icon and an OK button.
 void ShowInformation(QWidget* parent, const QString& title, const QString& text);
 
+// Opens `url` (a folder, a web page) with the desktop's own program for it,
+// started as a program with the address as one argument: no shell sees it.
+void OpenOnDesktop(const QUrl& url);
+
 // Qt name filters for a filter in the "description|patterns" form. Each
 // shows its description alone; "*.*" (every file, on the desktop the filter
 // was written for) matches names without a dot too.
@@ -43,7 +48,9 @@ QStringList NameFilters(const QString& filter);
 // brings the desktop's dialogs back.
 using FileAnswerer = std::function<QString(const FileQuestion&)>;
 using InformationWatcher = std::function<void(const QString& title, const QString& text)>;
+using DesktopOpenWatcher = std::function<void(const QUrl& url)>;
 void AnswerFileDialogsWith(FileAnswerer answerer);
 void WatchInformationWith(InformationWatcher watcher);
+void WatchDesktopOpensWith(DesktopOpenWatcher watcher);
 
 }  // namespace ui

@@ -116,8 +116,23 @@ TEST_F(MainWindowTest, TabKeyVisitsTheControlsInDesignOrder) {
                                !at->focusProxy()));
     if (at == first) break;
   }
-  EXPECT_EQ(visited, (QStringList{"TabStrip1", "ListView1", "Command1", "File1", "Command2", "Combo1", "Command3",
-                                  "Command4", "WebBrowser1", "Command5", "HScrollctl", "Texturl", "sf1"}));
+  // The search page is hidden behind the local one: Tab does not reach it.
+  EXPECT_EQ(visited, (QStringList{"TabStrip1", "File1", "Command2", "Command3", "Command4", "WebBrowser1",
+                                  "HScrollctl", "Texturl", "sf1"}));
+  w.TabStrip1->setCurrentIndex(1);  // and the other way round
+  visited.clear();
+  at = first;
+  for (int guard = 0; guard < 100; ++guard) {
+    const QString name = designName(at);
+    if (!name.isEmpty() && (visited.isEmpty() || visited.last() != name)) visited.append(name);
+    do {
+      at = at->nextInFocusChain();
+    } while (at != first && !(at->isVisibleTo(&w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) &&
+                               !at->focusProxy()));
+    if (at == first) break;
+  }
+  EXPECT_EQ(visited, (QStringList{"TabStrip1", "ListView1", "Command1", "Combo1", "WebBrowser1", "Command5",
+                                  "HScrollctl", "Texturl", "sf1"}));
 }
 
 TEST_F(MainWindowTest, MenuTreeAndCommandToolbar) {
@@ -181,6 +196,7 @@ TEST_F(MainWindowTest, KeywordsFromTheSettingsFile) {
     settingsFile(file);
     frmMain w(QString{});
     EXPECT_EQ(keywords(w), expected);
+    EXPECT_EQ(w.Combo1->currentText(), QString());  // offered, not typed in
   }
 }
 

@@ -2,13 +2,14 @@
 
 #include <QPair>
 #include <QStringList>
+#include <QUrl>
 #include <vector>
 
 #include "ui/StandardDialogs.h"
 
 // Answers the desktop's dialogs for one test: file dialogs take the queued
-// answers in turn ("" is a cancel, and so is an empty queue); every question
-// and every message is recorded.
+// answers in turn ("" is a cancel, and so is an empty queue); every question,
+// every message and every address handed to the desktop is recorded.
 class DialogAnswers {
  public:
   DialogAnswers() {
@@ -17,10 +18,12 @@ class DialogAnswers {
       return answers.isEmpty() ? QString() : answers.takeFirst();
     });
     ui::WatchInformationWith([this](const QString& title, const QString& text) { messages.append({title, text}); });
+    ui::WatchDesktopOpensWith([this](const QUrl& url) { desktopOpens.append(url); });
   }
   ~DialogAnswers() {
     ui::AnswerFileDialogsWith({});
     ui::WatchInformationWith({});
+    ui::WatchDesktopOpensWith({});
   }
   DialogAnswers(const DialogAnswers&) = delete;
   DialogAnswers& operator=(const DialogAnswers&) = delete;
@@ -28,4 +31,5 @@ class DialogAnswers {
   QStringList answers;
   std::vector<ui::FileQuestion> questions;
   QList<QPair<QString, QString>> messages;  // title, text
+  QList<QUrl> desktopOpens;                 // what the desktop was asked to open
 };
