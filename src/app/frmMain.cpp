@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QUrl>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QHash>
@@ -29,6 +30,7 @@
 #include "app/WelcomeBrowser.h"
 #include "app/WindowDesign.h"
 #include "library/FileListBox.h"
+#include "library/MovieSearch.h"
 #include "library/WebTransfer.h"
 #include "playback/FlashPlayer.h"
 #include "playback/MovieAddress.h"
@@ -38,6 +40,7 @@
 #include "settings/UserSettings.h"
 #include "settings/cIniFile.h"
 #include "ui/CommandToolbar.h"
+#include "ui/PaintedIcon.h"
 #include "ui/StandardDialogs.h"
 #include "ui/ToolStrip.h"
 
@@ -177,6 +180,75 @@ void frmMain::createControls() {
     if (index == TabStrip1->currentIndex()) TabStrip1_Click();
   });
   transport = new Transport(sf1, Toolbarctl, HScrollctl, Texturl, this);
+  createSearch();
+}
+
+void frmMain::createSearch() {
+  search_ = new library::MovieSearch(endpoints_.searchHost, endpoints_.linkServer, this);
+  // A slim bar with "取消" over the foot of the result list while a search runs.
+  const QRect list = app::TwipsToPixels(QRect(0, 600, 2655, 4335));
+  searchProgress = named(new QProgressBar(Framepal), "searchProgress");
+  searchProgress->setAccessibleName(QStringLiteral("搜索进度"));
+  searchProgress->setTextVisible(false);
+  searchCancel = button("searchCancel", "取消", "停止搜索", Framepal);
+  searchCancel->setAccessibleName(QStringLiteral("停止搜索"));
+  constexpr int kBarHeight = 22, kCancelWidth = 44;
+  searchProgress->setGeometry(list.left() + 2, list.bottom() - kBarHeight - 1, list.width() - kCancelWidth - 6, kBarHeight);
+  searchCancel->setGeometry(list.right() - kCancelWidth - 1, list.bottom() - kBarHeight - 1, kCancelWidth, kBarHeight);
+  searchProgress->hide();
+  searchCancel->hide();
+
+  connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+  connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
+  connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::Command1_Click);  // Combo1_KeyPress
+  connect(ListView1, &QListWidget::itemClicked, this, &frmMain::ListView1_ItemClick);
+  connect(ListView1, &QListWidget::itemActivated, this, &frmMain::ListView1_ItemClick);
+  connect(searchCancel, &QPushButton::clicked, search_, &library::MovieSearch::cancel);
+
+  connect(search_, &library::MovieSearch::failed, this, [this] {
+    ui::ShowInformation(this, QStringLiteral("提示！"), QStringLiteral("查询出错，不能访问网络,请检查是否已联网！"));
+  });
+  connect(search_, &library::MovieSearch::started, this, [this](int links) {
+    ListView1->clear();
+    searchProgress->setRange(0, std::max(links, 1));
+    searchProgress->setValue(0);
+  });
+  connect(search_, &library::MovieSearch::found, this, [this](const library::FoundMovie& movie) {
+    auto* item = new QListWidgetItem(ui::GlyphIcon(ui::Glyph::Play), movie.name, ListView1);
+    item->setData(Qt::UserRole, movie.address);  // the entry's Tag
+  });
+  connect(search_, &library::MovieSearch::progress, searchProgress, &QProgressBar::setValue);
+  connect(search_, &library::MovieSearch::finished, this, [this] {
+    searchProgress->hide();
+    searchCancel->hide();
+    Command1->setEnabled(true);
+  });
+}
+
+void frmMain::Command1_Click() {
+  if (search_->isRunning()) return;  // one search at a time
+  const QString keyword = Combo1->currentText();
+  if (keyword.isEmpty()) {
+    ui::ShowInformation(this, QStringLiteral("提示！"), QStringLiteral("请输入关键词！"));
+    return;
+  }
+  Command1->setEnabled(false);
+  searchProgress->setRange(0, 0);  // busy until the result page has come
+  searchProgress->show();
+  searchCancel->show();
+  searchProgress->raise();
+  searchCancel->raise();
+  search_->start(keyword, searchLimits);
+}
+
+void frmMain::Command5_Click() {
+  const QString keyword = Combo1->currentText();
+  if (keyword.isEmpty()) return;
+  ui::OpenOnDesktop(library::WebSearchAddress(endpoints_.webSearchHost, keyword));
+}
+
+void frmMain::ListView1_ItemClick(QListWidgetItem* item) {
+  if (item) OpenMovie(item->data(Qt::UserRole).toString());
 }
 
 void frmMain::applyDesign() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "library/WebTransfer.h"
 #include "playback/Formfull.h"
 #include "playback/Formopen.h"
 #include "settings/Endpoints.h"
@@ -12,12 +13,17 @@
 #include "ui/frmAbout.h"
 
 class FileListBox;
+namespace library {
+class MovieSearch;
+}
 class FlashPlayer;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class TabStrip;
@@ -113,6 +119,17 @@ class frmMain : public QMainWindow {
   // Records the tab chosen, then shows its page and hides the other.
   void TabStrip1_Click();
 
+  // The online search: "搜" (and Enter in the keyword box) searches, "取消"
+  // stops a search, "百度" opens the web search, a click on a result plays it.
+  void Command1_Click();
+  void Command5_Click();
+  void ListView1_ItemClick(QListWidgetItem* item);
+  // Shown in the search page while a search runs.
+  QProgressBar* searchProgress = nullptr;
+  QPushButton* searchCancel = nullptr;
+  // How long a search's pages may stall (shorter in tests).
+  library::TransferLimits searchLimits;
+
   void mmskn_Click(int Index);
   void mmopenskn_Click();
   // Any skin file, for this session's look only.
@@ -141,11 +158,13 @@ class frmMain : public QMainWindow {
   void Timer1_Timer();
   void onMenu(const QString& name, int index);
   void addKeyboardShortcuts();
+  void createSearch();
   // Saves the current movie to `path`, showing the progress of a long save.
   void saveMovieTo(const QString& path);
 
   settings::Endpoints endpoints_;
   QList<QPointer<QWidget>> openedWindows_;
   QString savedName_;  // the name chosen in the save dialog before
+  library::MovieSearch* search_ = nullptr;
   bool skinsListed_ = false;  // FileSKN lists the skins folder
 };

@@ -174,6 +174,20 @@ QString BytesToBstr(const QByteArray& body, const QString& Cset) {
   return decoder.decode(body);
 }
 
+namespace {
+
+// A page's text as getHTTPPage gives it; "" when it did not come whole.
+QString pageText(bool answered, const QByteArray& body) {
+  if (!answered) return {};
+  try {
+    return BytesToBstr(body, QStringLiteral("GB2312"));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
 QString getHTTPPage(const QString& url, const TransferLimits& limits) {
   QByteArray body;
   const bool answered = runGet(
@@ -183,12 +197,49 @@ QString getHTTPPage(const QString& url, const TransferLimits& limits) {
         return true;
       },
       {}, serverAnswered);
-  if (!answered) return {};
-  try {
-    return BytesToBstr(body, QStringLiteral("GB2312"));
-  } catch (const std::exception&) {
-    return {};
+  return pageText(answered, body);
+}
+
+PageRequest::PageRequest(QNetworkAccessManager* manager, const QString& url, const TransferLimits& limits,
+                         QObject* parent)
+    : QObject(parent) {
+  const QUrl address(url, QUrl::TolerantMode);
+  if (!address.isValid()) {
+    QMetaObject::invokeMethod(this, [this] { emit finished(QString()); }, Qt::QueuedConnection);
+    return;
   }
+  QNetworkRequest request(address);
+  request.setTransferTimeout(static_cast<int>(limits.stall.count()));
+  reply_ = manager->get(request);
+  connect(reply_, &QNetworkReply::readyRead, this, [this] {
+    body_ += reply_->readAll();
+    if (body_.size() > kMaxPageBytes) {
+      tooLarge_ = true;
+      reply_->abort();
+    }
+  });
+  connect(reply_, &QNetworkReply::finished, this, &PageRequest::onFinished);
+}
+
+PageRequest::~PageRequest() { abort(); }
+
+void PageRequest::abort() {
+  if (!reply_) return;
+  QNetworkReply* reply = reply_;
+  reply_ = nullptr;
+  reply->disconnect(this);
+  reply->abort();
+  reply->deleteLater();
+}
+
+void PageRequest::onFinished() {
+  QNetworkReply* reply = reply_;
+  if (!reply) return;
+  reply_ = nullptr;
+  body_ += reply->readAll();
+  const bool answered = !tooLarge_ && serverAnswered(*reply);
+  reply->deleteLater();
+  emit finished(pageText(answered, body_));
 }
 
 bool DownloadFile(const QString& url, const QString& LocalFilename, const DownloadProgress& progress,

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace library {
 
@@ -26,6 +31,29 @@ QString BytesToBstr(const QByteArray& body, const QString& Cset);
 // GETs `url` and returns its body decoded from "GB2312", whatever the
 // status; "" on any failure (no connection, a stall, a body over 16 MB).
 QString getHTTPPage(const QString& url, const TransferLimits& limits = {});
+
+// One page fetched in the background, with getHTTPPage's rules: `finished`
+// brings the page's text, or "" on any failure. Abandoned by abort(), it
+// reports nothing.
+class PageRequest : public QObject {
+  Q_OBJECT
+
+ public:
+  PageRequest(QNetworkAccessManager* manager, const QString& url, const TransferLimits& limits = {},
+              QObject* parent = nullptr);
+  ~PageRequest() override;
+  void abort();
+
+ signals:
+  void finished(const QString& page);
+
+ private:
+  void onFinished();
+
+  QPointer<QNetworkReply> reply_;
+  QByteArray body_;
+  bool tooLarge_ = false;
+};
 
 // Told how far a download has come (`total` is -1 while unknown) about ten
 // times a second; returning false cancels it.
