@@ -30,6 +30,7 @@
 #include "app/WelcomeBrowser.h"
 #include "app/WindowDesign.h"
 #include "library/FileListBox.h"
+#include "library/MoviePictures.h"
 #include "library/MovieSearch.h"
 #include "library/WebTransfer.h"
 #include "playback/FlashPlayer.h"
@@ -126,6 +127,7 @@ void frmMain::createControls() {
   Framelocal = named(new QFrame(client), "Framelocal");
   File1 = named(new FileListBox(Framelocal), "File1");
   File1->setAccessibleName(QStringLiteral("本地影片"));
+  new library::MoviePictures(File1);  // each movie with a small picture of its first frame
   Command2 = button("Command2", "设置", "设置本地文件夹", Framelocal);
   Combo1 = named(new QComboBox(Framepal), "Combo1");
   Combo1->setEditable(true);

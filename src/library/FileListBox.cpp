@@ -83,6 +83,7 @@ void FileListBox::readFolder() {
     const auto same = findItems(selected, Qt::MatchExactly);
     if (!same.isEmpty()) setCurrentItem(same.first());
   }
+  emit folderRead();
 }
 
 QString FileListBox::List(int index) const {

@@ -32,6 +32,10 @@ class FileListBox : public QListWidget {
   int ListCount() const;
   QString List(int index) const;
 
+ signals:
+  // The folder was read afresh: the entries are new.
+  void folderRead();
+
  protected:
   void showEvent(QShowEvent* event) override;
   // The list marks itself while it has the focus, empty or not, however

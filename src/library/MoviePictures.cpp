@@ -1,0 +1,129 @@
+#include "library/MoviePictures.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStyle>
+
+#include "library/FileListBox.h"
+#include "swf/FrameImage.h"
+#include "swf/Player.h"
+
+namespace library {
+namespace {
+
+// A movie larger than this gets no picture: reading it would take longer
+// than the picture is worth.
+constexpr qint64 kMaxSourceBytes = 32LL << 20;
+
+bool looksLikeMovie(const QByteArray& head) {
+  return head.size() >= 8 && (head.startsWith("FWS") || head.startsWith("CWS") || head.startsWith("ZWS"));
+}
+
+QImage drawPicture(const QByteArray& file, QSize size) {
+  const auto player = swf::Player::load({reinterpret_cast<const uint8_t*>(file.constData()), static_cast<size_t>(file.size())});
+  if (!player) return {};
+  // Drawn at twice the size, then made smaller: a smoother picture.
+  const QImage frame = swf::renderFrame(*player, 0, size.width() * 2);
+  if (frame.isNull()) return {};
+  const QImage scaled = frame.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+  return picture;
+}
+
+}  // namespace
+
+QString DefaultPictureCache() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tevora/pictures");
+}
+
+QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize size) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > kMaxSourceBytes) return {};
+  const QByteArray key = QCryptographicHash::hash(
+      (info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
+       QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('\n') + QString::number(size.width()) +
+       QLatin1Char('x') + QString::number(size.height()))
+          .toUtf8(),
+      QCryptographicHash::Sha1);
+  const QString cached = QDir(cacheFolder).filePath(QString::fromLatin1(key.toHex()) + QStringLiteral(".png"));
+  if (QImage kept(cached); !kept.isNull() && kept.size() == size) return kept;
+
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.peek(8);
+  if (!looksLikeMovie(head)) return {};
+  QImage picture;
+  try {
+    picture = drawPicture(file.read(kMaxSourceBytes), size);
+  } catch (const std::exception&) {
+    return {};  // a movie too large to show: no picture, and the list goes on
+  }
+  if (picture.isNull()) return {};
+  if (QDir().mkpath(cacheFolder)) {
+    QSaveFile out(cached);
+    if (out.open(QIODevice::WriteOnly) && picture.save(&out, "PNG")) out.commit();
+  }
+  return picture;
+}
+
+MoviePictures::MoviePictures(FileListBox* list, QString cacheFolder)
+    : QObject(list), list_(list), cacheFolder_(std::move(cacheFolder)) {
+  plain_ = list->style()->standardIcon(QStyle::SP_FileIcon);
+  // The window's thread stays free; one core is left to playing the movie.
+  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+  list_->setIconSize(kSize);
+  connect(list_, &FileListBox::folderRead, this, &MoviePictures::onFolderRead);
+}
+
+MoviePictures::~MoviePictures() {
+  ++generation_;
+  pool_.clear();
+  pool_.waitForDone();
+}
+
+void MoviePictures::onFolderRead() {
+  // Pictures of the folder read before are no longer wanted.
+  const int generation = ++generation_;
+  pool_.clear();
+  items_.clear();
+  pending_ = list_->count();
+  const QString folder = list_->Path();
+  for (int i = 0; i < list_->count(); ++i) {
+    QListWidgetItem* item = list_->item(i);
+    item->setIcon(plain_);
+    items_.insert(item->text(), item);
+    const QString name = item->text();
+    const QString path = QDir(folder).filePath(name);
+    QPointer<MoviePictures> self(this);
+    const QString cache = cacheFolder_;
+    pool_.start([self, generation, name, path, cache] {
+      const QImage picture = MakeMoviePicture(path, cache, kSize);
+      if (!self) return;
+      QMetaObject::invokeMethod(
+          self.data(), [self, generation, name, picture] { if (self) self->onPicture(generation, name, picture); },
+          Qt::QueuedConnection);
+    });
+  }
+  if (pending_ == 0) emit allSettled();
+}
+
+void MoviePictures::onPicture(int generation, const QString& name, const QImage& picture) {
+  if (generation != generation_) return;
+  if (!picture.isNull()) {
+    if (QListWidgetItem* item = items_.value(name)) item->setIcon(QIcon(QPixmap::fromImage(picture)));
+  }
+  if (--pending_ == 0) emit allSettled();
+}
+
+}  // namespace library

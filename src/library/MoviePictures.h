@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+
+class FileListBox;
+class QListWidgetItem;
+
+namespace library {
+
+// A small picture of a movie's first frame, `size` at most, on transparent
+// ground; null for a file that is not a movie the engine can show. Kept in
+// `cacheFolder` by path, size and modification time, so it is made once.
+// Safe on any thread.
+QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize size);
+
+// Where pictures are kept: the per-user cache folder.
+QString DefaultPictureCache();
+
+// Gives each entry of a file list a small picture of its movie. Names show
+// at once with a plain icon; the pictures are made off the window's thread,
+// a few at a time, and take their places as they come. A file that is not a
+// movie keeps the plain icon.
+class MoviePictures : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr QSize kSize{40, 30};
+
+  explicit MoviePictures(FileListBox* list, QString cacheFolder = DefaultPictureCache());
+  ~MoviePictures() override;
+
+  // Pictures of the folder last read still being made.
+  int pending() const { return pending_; }
+
+ signals:
+  // Every picture of the folder last read is settled.
+  void allSettled();
+
+ private:
+  void onFolderRead();
+  void onPicture(int generation, const QString& name, const QImage& picture);
+
+  FileListBox* list_;
+  QString cacheFolder_;
+  QIcon plain_;
+  QThreadPool pool_;
+  int generation_ = 0;
+  int pending_ = 0;
+  QHash<QString, QListWidgetItem*> items_;
+};
+
+}  // namespace library
