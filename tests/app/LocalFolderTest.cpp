@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include "DialogAnswers.h"
+#include "Fixtures.h"
+#include "WaitFor.h"
+#include "library/MoviePictures.h"
 #include "TempAppFolder.h"
 #include "app/TabStrip.h"
 #include "app/frmMain.h"
@@ -155,4 +158,23 @@ TEST_F(LocalFolderTest, TheFileManagerGetsTheFolderAsItIs) {
   w.Command4->click();  // "打开"
   ASSERT_EQ(dialogs.desktopOpens.size(), 2);
   for (const QUrl& url : dialogs.desktopOpens) EXPECT_EQ(url.toLocalFile(), folder);
+}
+
+TEST_F(LocalFolderTest, MoviesInTheListShowAPictureOfTheirFirstFrame) {
+  const QString folder = makeFolder(QStringLiteral("pictures"));
+  QFile movie(folder + QStringLiteral("/blue.swf"));
+  ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+  movie.write(swfwriter::toQByteArray(swfwriter::framesMovie(2)));
+  movie.close();
+  touch(folder + QStringLiteral("/notes.txt"));
+  saveFolder(folder);
+  frmMain w(QString{});
+  w.show();
+  auto* pictures = w.File1->findChild<library::MoviePictures*>();
+  ASSERT_NE(pictures, nullptr);
+  ASSERT_TRUE(waitFor([&] { return w.File1->count() == 2 && pictures->pending() == 0; }, 20000));
+  const QImage picture = w.File1->item(0)->icon().pixmap(library::MoviePictures::kSize).toImage();
+  EXPECT_EQ(w.File1->item(0)->text(), QStringLiteral("blue.swf"));
+  EXPECT_EQ(picture.pixelColor(20, 15), QColor(0x33, 0x66, 0x99));  // the stage's colour
+  EXPECT_FALSE(w.File1->item(1)->icon().isNull());  // the plain icon
 }
