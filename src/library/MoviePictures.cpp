@@ -79,7 +79,15 @@ QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize s
 
 MoviePictures::MoviePictures(FileListBox* list, QString cacheFolder)
     : QObject(list), list_(list), cacheFolder_(std::move(cacheFolder)) {
-  plain_ = list->style()->standardIcon(QStyle::SP_FileIcon);
+  // The plain icon on a canvas of the pictures' size, so names line up.
+  QPixmap plain(kSize);
+  plain.fill(Qt::transparent);
+  {
+    QPainter painter(&plain);
+    const int side = kSize.height();
+    painter.drawPixmap((kSize.width() - side) / 2, 0, list->style()->standardIcon(QStyle::SP_FileIcon).pixmap(side, side));
+  }
+  plain_ = QIcon(plain);
   // The window's thread stays free; one core is left to playing the movie.
   pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
   list_->setIconSize(kSize);
