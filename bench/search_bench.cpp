@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "HttpTestServer.h"
+#include "SearchPages.h"
 #include "Median.h"
 #include "library/MovieSearch.h"
 #include "library/WebTransfer.h"
-#include "settings/AnsiCodec.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -21,19 +21,7 @@ int main(int argc, char** argv) {
   constexpr int kDelayMs = 200;
 
   HttpTestServer server;
-  std::string page;
-  for (int i = 0; i < library::MovieSearch::kMaxLinks; ++i) {
-    const std::string path = "/d" + std::to_string(i);
-    page += "<a href=\"" + server.host() + path + "\">x</a>";
-    HttpTestServer::Response detail{
-        200, "text/html",
-        settings::toAnsi(QStringLiteral("\"http://m/%1.swf\" 歌曲名：<a t=\"x\">影片%1.swf<").arg(i)).toStdString()};
-    detail.delayMs = kDelayMs;
-    server.route(path, detail);
-  }
-  HttpTestServer::Response results{200, "text/html", page};
-  results.delayMs = kDelayMs;
-  server.route("/m", results);
+  ServeSearch(server, library::MovieSearch::kMaxLinks, kDelayMs, kDelayMs);
   const QString host = QString::fromStdString(server.host());
 
   QNetworkAccessManager network;

@@ -450,8 +450,7 @@ void frmMain::onMenu(const QString& name, int index) {
     mmskn_Click(index);
     return;
   }
-  // The command of each menu item; items whose commands the program does
-  // not have yet do nothing.
+  // The command of each menu item (the switched-off "设置背景色" has none).
   using Command = void (*)(frmMain&);
   static const QHash<QString, Command> commands = {
       {QStringLiteral("mnuFileOpen"), [](frmMain& w) { w.mnuFileOpen_Click(); }},

@@ -102,37 +102,30 @@ TEST_F(MainWindowTest, TabKeyVisitsTheControlsInDesignOrder) {
     }
     return QString();
   };
-  QStringList visited;
   w.TabStrip1->setFocus();
   QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w.TabStrip1->focusProxy();
-  QWidget* at = first;
-  for (int guard = 0; guard < 100; ++guard) {
-    const QString name = designName(at);
-    if (!name.isEmpty() && (visited.isEmpty() || visited.last() != name)) visited.append(name);
-    // The next widget the Tab key would reach: visible, enabled, a tab stop.
-    do {
-      at = at->nextInFocusChain();
-    } while (at != first && !(at->isVisibleTo(&w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) &&
-                               !at->focusProxy()));
-    if (at == first) break;
-  }
+  // The design controls the Tab key visits, in turn, from the tab strip.
+  auto tabWalk = [&] {
+    QStringList visited;
+    QWidget* at = first;
+    for (int guard = 0; guard < 100; ++guard) {
+      const QString name = designName(at);
+      if (!name.isEmpty() && (visited.isEmpty() || visited.last() != name)) visited.append(name);
+      // The next widget the Tab key would reach: visible, enabled, a tab stop.
+      do {
+        at = at->nextInFocusChain();
+      } while (at != first && !(at->isVisibleTo(&w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) &&
+                                 !at->focusProxy()));
+      if (at == first) break;
+    }
+    return visited;
+  };
   // The search page is hidden behind the local one: Tab does not reach it.
-  EXPECT_EQ(visited, (QStringList{"TabStrip1", "File1", "Command2", "Command3", "Command4", "WebBrowser1",
-                                  "HScrollctl", "Texturl", "sf1"}));
+  EXPECT_EQ(tabWalk(), (QStringList{"TabStrip1", "File1", "Command2", "Command3", "Command4", "WebBrowser1",
+                                    "HScrollctl", "Texturl", "sf1"}));
   w.TabStrip1->setCurrentIndex(1);  // and the other way round
-  visited.clear();
-  at = first;
-  for (int guard = 0; guard < 100; ++guard) {
-    const QString name = designName(at);
-    if (!name.isEmpty() && (visited.isEmpty() || visited.last() != name)) visited.append(name);
-    do {
-      at = at->nextInFocusChain();
-    } while (at != first && !(at->isVisibleTo(&w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) &&
-                               !at->focusProxy()));
-    if (at == first) break;
-  }
-  EXPECT_EQ(visited, (QStringList{"TabStrip1", "ListView1", "Command1", "Combo1", "WebBrowser1", "Command5",
-                                  "HScrollctl", "Texturl", "sf1"}));
+  EXPECT_EQ(tabWalk(), (QStringList{"TabStrip1", "ListView1", "Command1", "Combo1", "WebBrowser1", "Command5",
+                                    "HScrollctl", "Texturl", "sf1"}));
 }
 
 TEST_F(MainWindowTest, MenuTreeAndCommandToolbar) {

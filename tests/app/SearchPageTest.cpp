@@ -10,12 +10,12 @@
 
 #include "DialogAnswers.h"
 #include "HttpTestServer.h"
+#include "SearchPages.h"
 #include "TempAppFolder.h"
 #include "WaitFor.h"
 #include "app/TabStrip.h"
 #include "app/frmMain.h"
 #include "playback/FlashPlayer.h"
-#include "settings/AnsiCodec.h"
 
 using namespace std::chrono_literals;
 
@@ -32,19 +32,7 @@ class SearchPageTest : public ::testing::Test {
     app.write(QStringLiteral("endpoints.ini"), "[welcome]\nhost=127.0.0.1:9\n[search]\nhost=" + host + "\nlinkserver=" +
                                                    host + "\n[websearch]\nhost=www.example.com\n");
   }
-  void results(int count, int delayMs = 0) {
-    std::string page;
-    for (int i = 0; i < count; ++i) {
-      const std::string path = "/d" + std::to_string(i);
-      page += "<a href=\"" + server.host() + path + "\">x</a>";
-      HttpTestServer::Response detail{
-          200, "text/html",
-          settings::toAnsi(QStringLiteral("\"http://m/%1.swf\" 歌曲名：<a t=\"x\">影片%1.swf<").arg(i)).toStdString()};
-      detail.delayMs = delayMs;
-      server.route(path, detail);
-    }
-    server.route("/m", {200, "text/html", page});
-  }
+  void results(int count, int delayMs = 0) { ServeSearch(server, count, delayMs); }
   static QStringList entries(const frmMain& w) {
     QStringList names;
     for (int i = 0; i < w.ListView1->count(); ++i) names.append(w.ListView1->item(i)->text());

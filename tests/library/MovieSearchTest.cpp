@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 
 #include "HttpTestServer.h"
+#include "SearchPages.h"
 #include "WaitFor.h"
 #include "library/MovieSearch.h"
 #include "settings/AnsiCodec.h"
@@ -14,14 +15,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string gbk(const QString& text) { return settings::toAnsi(text).toStdString(); }
 
-// A detail page as the service's look: the movie's address, then its name
-// behind the label (the name's last four characters are the service's own).
-std::string detailPage(const QString& address, const QString& nameAndTail) {
-  return gbk(QStringLiteral("<html><a href=\"%1\">下载</a><p>歌曲名：<a href=\"/x\" target=\"_blank\">%2</a></p></html>")
-                 .arg(address, nameAndTail));
-}
+
 
 class MovieSearchTest : public ::testing::Test {
  protected:
@@ -110,7 +105,7 @@ TEST_F(MovieSearchTest, FollowsTheFirstThirtyLinksAndKeepsTheirOrder) {
     const std::string path = "/d" + std::to_string(i);
     paths.push_back(path);
     HttpTestServer::Response detail{200, "text/html",
-                                    detailPage(QStringLiteral("http://m/%1.swf").arg(i), QStringLiteral("片%1.swf").arg(i))};
+                                    DetailPage(QStringLiteral("http://m/%1.swf").arg(i), QStringLiteral("片%1.swf").arg(i))};
     detail.delayMs = (i * 37) % 90;  // answers come back out of order
     server.route(path, detail);
   }
@@ -125,12 +120,12 @@ TEST_F(MovieSearchTest, FollowsTheFirstThirtyLinksAndKeepsTheirOrder) {
 }
 
 TEST_F(MovieSearchTest, PagesWithoutAMovieArePassedOverButCount) {
-  server.route("/movie", {200, "text/html", detailPage(QStringLiteral("http://m/a.swf"), QStringLiteral("甲片.swf"))});
+  server.route("/movie", {200, "text/html", DetailPage(QStringLiteral("http://m/a.swf"), QStringLiteral("甲片.swf"))});
   server.route("/empty", {200, "text/html", ""});
-  server.route("/404body", {404, "text/html", detailPage(QStringLiteral("http://m/b.swf"), QStringLiteral("乙片.swf"))});
+  server.route("/404body", {404, "text/html", DetailPage(QStringLiteral("http://m/b.swf"), QStringLiteral("乙片.swf"))});
   server.route("/404plain", {404, "text/html", "not found"});
-  server.route("/four", {200, "text/html", detailPage(QStringLiteral("http://m/c.swf"), QStringLiteral("abcd"))});
-  server.route("/bad", {200, "text/html", std::string("\xff\xfe\x80") + detailPage(QStringLiteral("http://m/d.swf"), QStringLiteral("丁片.swf"))});
+  server.route("/four", {200, "text/html", DetailPage(QStringLiteral("http://m/c.swf"), QStringLiteral("abcd"))});
+  server.route("/bad", {200, "text/html", std::string("\xff\xfe\x80") + DetailPage(QStringLiteral("http://m/d.swf"), QStringLiteral("丁片.swf"))});
   // The same link twice gives two entries.
   resultPage({"/movie", "/empty", "/404body", "/404plain", "/four", "/movie", "/bad"});
   QSignalSpy progress(&search, &MovieSearch::progress);
@@ -157,7 +152,7 @@ TEST_F(MovieSearchTest, CancelStopsFetching) {
   std::vector<std::string> paths;
   for (int i = 0; i < 30; ++i) {
     paths.push_back("/slow" + std::to_string(i));
-    HttpTestServer::Response slow{200, "text/html", detailPage(QStringLiteral("http://m/%1.swf").arg(i), QStringLiteral("片%1.swf").arg(i))};
+    HttpTestServer::Response slow{200, "text/html", DetailPage(QStringLiteral("http://m/%1.swf").arg(i), QStringLiteral("片%1.swf").arg(i))};
     slow.delayMs = 300;
     server.route(paths.back(), slow);
   }
