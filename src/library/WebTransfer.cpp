@@ -78,6 +78,15 @@ bool serverAnswered(const QNetworkReply& reply) {
          error != QNetworkReply::ProtocolFailure;
 }
 
+// The body came as long as the server said it would (a connection closed
+// early is not always reported as an error). A compressed body is counted
+// after unpacking, so its length cannot be compared.
+bool whole(const QNetworkReply& reply, qint64 received) {
+  const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+  if (!length.isValid() || !reply.rawHeader("Content-Encoding").isEmpty()) return true;
+  return received == length.toLongLong();
+}
+
 bool successStatus(const QNetworkReply& reply) {
   const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
@@ -129,7 +138,7 @@ bool runGet(const QString& address, const TransferLimits& limits, qint64 maxByte
   // has failed.
   if (!reply->isFinished()) stop();
   drain();
-  return !stopped && judge(*reply);
+  return !stopped && judge(*reply) && whole(*reply, received);
 }
 
 bool isWebAddress(const QString& address) {
@@ -237,7 +246,7 @@ void PageRequest::onFinished() {
   if (!reply) return;
   reply_ = nullptr;
   body_ += reply->readAll();
-  const bool answered = !tooLarge_ && serverAnswered(*reply);
+  const bool answered = !tooLarge_ && serverAnswered(*reply) && whole(*reply, body_.size());
   reply->deleteLater();
   emit finished(pageText(answered, body_));
 }

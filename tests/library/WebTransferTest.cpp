@@ -29,18 +29,27 @@ const library::TransferLimits kQuickStall{400ms};
 
 std::string gbk(const QString& text) { return settings::toAnsi(text).toStdString(); }
 
-// A port on 127.0.0.1 where nothing listens: connecting is refused.
-int refusedPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(s);
-  return ntohs(addr.sin_port);
-}
+// A port on 127.0.0.1 where nothing listens, so connecting is refused. It
+// stays bound (without listening) for the test's life: no other test's
+// server can take it meanwhile.
+class RefusedPort {
+ public:
+  RefusedPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~RefusedPort() { ::close(socket_); }
+  QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path)); }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
 
 class WebTransferTest : public ::testing::Test {
  protected:
@@ -111,7 +120,8 @@ TEST_F(WebTransferTest, EveryBrokenTransferGivesTheEmptyPage) {
   cut.holdMs = 0;  // closed half way
   server.route("/cut", cut);
 
-  const QString refused = QStringLiteral("http://127.0.0.1:%1/page").arg(refusedPort());
+  const RefusedPort closed;
+  const QString refused = closed.url("/page");
   for (const QString& address : {url("/silent"), url("/stalled"), url("/cut"), refused, QStringLiteral("not a url")}) {
     QElapsedTimer clock;
     clock.start();
@@ -177,7 +187,8 @@ TEST_F(WebTransferTest, AFailedDownloadLeavesTheOldTargetAndNothingElse) {
   server.route("/silent.swf", silent);
   server.route("/missing.swf", {404, "text/html", "<h1>not here</h1>"});
 
-  const QString refused = QStringLiteral("http://127.0.0.1:%1/m.swf").arg(refusedPort());
+  const RefusedPort closed;
+  const QString refused = closed.url("/m.swf");
   for (const QString& address : {url("/cut.swf"), url("/stalled.swf"), url("/silent.swf"), url("/missing.swf"), refused,
                                  dir.filePath(QStringLiteral("no-such.swf"))}) {
     writeTarget("old movie");
