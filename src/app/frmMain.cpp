@@ -133,6 +133,7 @@ void frmMain::createControls() {
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
   Combo1->setAccessibleName(QStringLiteral("搜索关键词"));
+  Combo1->setCompleter(nullptr);  // the keyword is what was typed, not a stored one it begins
   Textfo = named(new QLineEdit(QStringLiteral("Text2"), client), "Textfo");
   Textfo->hide();
   Command3 = button("Command3", "刷新", "刷新本地文件夹", Framelocal);
@@ -173,9 +174,8 @@ void frmMain::createControls() {
   connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
   connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
-  // A click, or Enter on the entry: keyboard users play movies too.
   connect(File1, &QListWidget::itemClicked, this, &frmMain::File1_Click);
-  connect(File1, &QListWidget::itemActivated, this, &frmMain::File1_Click);
+  onEnter(File1, [this] { File1_Click(); });
   // Every click on a tab counts, the one already chosen too.
   connect(TabStrip1, &QTabWidget::currentChanged, this, &frmMain::TabStrip1_Click);
   connect(TabStrip1, &QTabWidget::tabBarClicked, this, [this](int index) {
@@ -204,7 +204,7 @@ void frmMain::createSearch() {
   connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
   connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::Command1_Click);  // Combo1_KeyPress
   connect(ListView1, &QListWidget::itemClicked, this, &frmMain::ListView1_ItemClick);
-  connect(ListView1, &QListWidget::itemActivated, this, &frmMain::ListView1_ItemClick);
+  onEnter(ListView1, [this] { ListView1_ItemClick(ListView1->currentItem()); });
   connect(searchCancel, &QPushButton::clicked, search_, &library::MovieSearch::cancel);
 
   connect(search_, &library::MovieSearch::failed, this, [this] {
@@ -391,6 +391,16 @@ void frmMain::File1_Click() {
   const QString name = File1->FileName();
   if (name.isEmpty()) return;
   OpenMovie(QDir(File1->Path()).filePath(name));
+}
+
+void frmMain::onEnter(QWidget* list, std::function<void()> action) {
+  // Enter on an entry plays it, for keyboard users. (Not the lists'
+  // "activated": a double-click gives it after the click has played.)
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    auto* shortcut = new QShortcut(key, list);
+    shortcut->setContext(Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, action);
+  }
 }
 
 void frmMain::TabStrip1_Click() {

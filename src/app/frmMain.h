@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 #include "library/WebTransfer.h"
 #include "playback/Formfull.h"
@@ -104,9 +105,6 @@ class frmMain : public QMainWindow {
   void munZoomin_Click();
   void mnufull_Click();
 
-  // Skin item Index (1 to 13) dresses the window in listing entry Index - 1
-  // of the skins folder, marks the item and is saved. A file that cannot be
-  // used leaves the window, the mark and the saved choice as they were.
   // The local movie folder: chosen with the desktop's folder dialog (kept
   // in the settings as the list shows it), re-read, opened in the file
   // manager; a click on an entry plays it.
@@ -127,9 +125,12 @@ class frmMain : public QMainWindow {
   // Shown in the search page while a search runs.
   QProgressBar* searchProgress = nullptr;
   QPushButton* searchCancel = nullptr;
-  // How long a search's pages may stall (shorter in tests).
+  // How long a search's pages may stall.
   library::TransferLimits searchLimits;
 
+  // Skin item Index (1 to 13) dresses the window in listing entry Index - 1
+  // of the skins folder, marks the item and is saved. A file that cannot be
+  // used leaves the window, the mark and the saved choice as they were.
   void mmskn_Click(int Index);
   void mmopenskn_Click();
   // Any skin file, for this session's look only.
@@ -159,6 +160,7 @@ class frmMain : public QMainWindow {
   void onMenu(const QString& name, int index);
   void addKeyboardShortcuts();
   void createSearch();
+  void onEnter(QWidget* list, std::function<void()> action);
   // Saves the current movie to `path`, showing the progress of a long save.
   void saveMovieTo(const QString& path);
 

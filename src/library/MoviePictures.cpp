@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -88,8 +89,10 @@ MoviePictures::MoviePictures(FileListBox* list, QString cacheFolder)
     painter.drawPixmap((kSize.width() - side) / 2, 0, list->style()->standardIcon(QStyle::SP_FileIcon).pixmap(side, side));
   }
   plain_ = QIcon(plain);
-  // The window's thread stays free; one core is left to playing the movie.
-  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+  // The window's thread stays free, and a core for playing the movie; two
+  // at a time at most, since each hostile movie may take its share of the
+  // engine's memory bounds.
+  pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 2));
   list_->setIconSize(kSize);
   connect(list_, &FileListBox::folderRead, this, &MoviePictures::onFolderRead);
 }
@@ -105,31 +108,41 @@ void MoviePictures::onFolderRead() {
   const int generation = ++generation_;
   pool_.clear();
   items_.clear();
-  pending_ = list_->count();
+  pending_ = 0;
   const QString folder = list_->Path();
   for (int i = 0; i < list_->count(); ++i) {
     QListWidgetItem* item = list_->item(i);
-    item->setIcon(plain_);
-    items_.insert(item->text(), item);
     const QString name = item->text();
     const QString path = QDir(folder).filePath(name);
+    const QFileInfo info(path);
+    const QString key = path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (const auto known = made_.constFind(key); known != made_.cend()) {
+      item->setIcon(known->isNull() ? plain_ : *known);
+      continue;
+    }
+    item->setIcon(plain_);
+    items_.insert(name, item);
+    ++pending_;
     QPointer<MoviePictures> self(this);
     const QString cache = cacheFolder_;
-    pool_.start([self, generation, name, path, cache] {
+    pool_.start([self, generation, name, key, path, cache] {
       const QImage picture = MakeMoviePicture(path, cache, kSize);
       if (!self) return;
       QMetaObject::invokeMethod(
-          self.data(), [self, generation, name, picture] { if (self) self->onPicture(generation, name, picture); },
+          self.data(), [self, generation, name, key, picture] { if (self) self->onPicture(generation, name, key, picture); },
           Qt::QueuedConnection);
     });
   }
   if (pending_ == 0) emit allSettled();
 }
 
-void MoviePictures::onPicture(int generation, const QString& name, const QImage& picture) {
+void MoviePictures::onPicture(int generation, const QString& name, const QString& key, const QImage& picture) {
+  const QIcon icon = picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
+  made_.insert(key, icon);  // also for a folder left meanwhile: it may come back
   if (generation != generation_) return;
-  if (!picture.isNull()) {
-    if (QListWidgetItem* item = items_.value(name)) item->setIcon(QIcon(QPixmap::fromImage(picture)));
+  if (!icon.isNull()) {
+    if (QListWidgetItem* item = items_.value(name)) item->setIcon(icon);
   }
   if (--pending_ == 0) emit allSettled();
 }

@@ -24,8 +24,10 @@ QString DefaultPictureCache();
 
 // Gives each entry of a file list a small picture of its movie. Names show
 // at once with a plain icon; the pictures are made off the window's thread,
-// a few at a time, and take their places as they come. A file that is not a
-// movie keeps the plain icon.
+// two at a time at most, and take their places as they come. A file that is
+// not a movie keeps the plain icon. What was made (or found to be no movie)
+// is remembered while the program runs, so reading the folder again shows
+// the pictures at once and makes only what changed.
 class MoviePictures : public QObject {
   Q_OBJECT
 
@@ -44,7 +46,7 @@ class MoviePictures : public QObject {
 
  private:
   void onFolderRead();
-  void onPicture(int generation, const QString& name, const QImage& picture);
+  void onPicture(int generation, const QString& name, const QString& key, const QImage& picture);
 
   FileListBox* list_;
   QString cacheFolder_;
@@ -53,6 +55,7 @@ class MoviePictures : public QObject {
   int generation_ = 0;
   int pending_ = 0;
   QHash<QString, QListWidgetItem*> items_;
+  QHash<QString, QIcon> made_;  // by file key; a null icon for no picture
 };
 
 }  // namespace library

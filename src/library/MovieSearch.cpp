@@ -17,12 +17,14 @@ QString SearchQueryAddress(const QString& searchHost, const QString& keyword) {
          QString::fromLatin1(settings::toAnsi(keyword).toPercentEncoding()) + QStringLiteral("&lm=6");
 }
 
-QStringList ResultLinks(const QString& resultPage, const QString& linkServer) {
+QStringList ResultLinks(const QString& resultPage, const QString& linkServer, int maxLinks) {
   const QRegularExpression link(QLatin1Char('(') + QRegularExpression::escape(linkServer) +
                                     QStringLiteral("[^\\\"]*)\\\""),
                                 kOptions);
   QStringList links;
-  for (auto it = link.globalMatch(resultPage); it.hasNext();) links.append(it.next().captured(1));
+  for (auto it = link.globalMatch(resultPage); it.hasNext() && links.size() < maxLinks;) {
+    links.append(it.next().captured(1));
+  }
   return links;
 }
 
@@ -54,15 +56,18 @@ MovieSearch::MovieSearch(QString searchHost, QString linkServer, QObject* parent
 void MovieSearch::start(const QString& keyword, const TransferLimits& limits) {
   if (running_) return;
   running_ = true;
+  const int search = ++search_;
   limits_ = limits;
   links_.clear();
   settled_.clear();
   nextToFetch_ = nextToReport_ = settledCount_ = 0;
   resultRequest_ = new PageRequest(&network_, SearchQueryAddress(searchHost_, keyword), limits_, this);
-  connect(resultRequest_, &PageRequest::finished, this, &MovieSearch::onResultPage);
+  connect(resultRequest_, &PageRequest::finished, this,
+          [this, search](const QString& page) { onResultPage(search, page); });
 }
 
-void MovieSearch::onResultPage(const QString& page) {
+void MovieSearch::onResultPage(int search, const QString& page) {
+  if (search != search_ || !running_ || !resultRequest_) return;
   resultRequest_->deleteLater();
   resultRequest_ = nullptr;
   if (page.isEmpty()) {
@@ -70,9 +75,10 @@ void MovieSearch::onResultPage(const QString& page) {
     end();
     return;
   }
-  links_ = ResultLinks(page, linkServer_).mid(0, kMaxLinks);
+  links_ = ResultLinks(page, linkServer_, kMaxLinks);
   settled_.assign(links_.size(), std::nullopt);
   emit started(static_cast<int>(links_.size()));
+  if (search != search_ || !running_) return;  // a handler stopped it
   if (links_.isEmpty()) {
     end();
     return;
@@ -83,24 +89,28 @@ void MovieSearch::onResultPage(const QString& page) {
 void MovieSearch::fetchNext() {
   if (!running_ || nextToFetch_ >= links_.size()) return;
   const int index = nextToFetch_++;
+  const int search = search_;
   auto* request = new PageRequest(&network_, QStringLiteral("http://") + links_[index], limits_, this);
   active_.append(request);
-  connect(request, &PageRequest::finished, this, [this, index, request](const QString& page) {
-    active_.removeOne(request);
+  connect(request, &PageRequest::finished, this, [this, search, index, request](const QString& page) {
+    if (!active_.removeOne(request)) return;  // abandoned
     request->deleteLater();
-    onDetailPage(index, page);
+    onDetailPage(search, index, page);
   });
 }
 
-void MovieSearch::onDetailPage(int index, const QString& page) {
+void MovieSearch::onDetailPage(int search, int index, const QString& page) {
+  if (search != search_ || !running_) return;
   // An empty page, or one without a movie, still counts among the links.
   settled_[index] = page.isEmpty() ? std::nullopt : ReadDetailPage(page);
   ++settledCount_;
   while (nextToReport_ < static_cast<int>(settled_.size()) && settled_[nextToReport_].has_value()) {
-    if (const std::optional<FoundMovie>& movie = *settled_[nextToReport_]) emit found(*movie);
-    ++nextToReport_;
+    const std::optional<FoundMovie> movie = *settled_[nextToReport_++];
+    if (movie) emit found(*movie);
+    if (search != search_ || !running_) return;  // a handler stopped it, or started another
   }
   emit progress(settledCount_, static_cast<int>(links_.size()));
+  if (search != search_ || !running_) return;
   if (settledCount_ == links_.size()) {
     end();
     return;
@@ -110,6 +120,7 @@ void MovieSearch::onDetailPage(int index, const QString& page) {
 
 void MovieSearch::cancel() {
   if (!running_) return;
+  ++search_;  // whatever still comes is for no search
   if (resultRequest_) {
     resultRequest_->abort();
     resultRequest_->deleteLater();

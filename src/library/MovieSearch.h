@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct FoundMovie {
 QString SearchQueryAddress(const QString& searchHost, const QString& keyword);
 
 // What the link pattern captures on a result page, in page order: the link
-// server's address and what follows it up to the next double quote.
-QStringList ResultLinks(const QString& resultPage, const QString& linkServer);
+// server's address and what follows it up to the next double quote. At most
+// `maxLinks` (the rest of a page is not even looked at).
+QStringList ResultLinks(const QString& resultPage, const QString& linkServer, int maxLinks = INT_MAX);
 
 // The movie of a detail page: the first "http://" address up to (not
 // including) the next double quote, and the text of the link after
@@ -67,9 +69,9 @@ class MovieSearch : public QObject {
   void finished();
 
  private:
-  void onResultPage(const QString& page);
+  void onResultPage(int search, const QString& page);
   void fetchNext();
-  void onDetailPage(int index, const QString& page);
+  void onDetailPage(int search, int index, const QString& page);
   void end();
 
   QString searchHost_, linkServer_;
@@ -84,6 +86,9 @@ class MovieSearch : public QObject {
   int nextToFetch_ = 0;
   int nextToReport_ = 0;
   int settledCount_ = 0;
+  // Counts searches: what comes for an earlier one (or after a cancel) is
+  // not for this one.
+  int search_ = 0;
 };
 
 }  // namespace library

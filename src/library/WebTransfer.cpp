@@ -214,7 +214,7 @@ PageRequest::PageRequest(QNetworkAccessManager* manager, const QString& url, con
     : QObject(parent) {
   const QUrl address(url, QUrl::TolerantMode);
   if (!address.isValid()) {
-    QMetaObject::invokeMethod(this, [this] { emit finished(QString()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { if (!abandoned_) emit finished(QString()); }, Qt::QueuedConnection);
     return;
   }
   QNetworkRequest request(address);
@@ -233,6 +233,7 @@ PageRequest::PageRequest(QNetworkAccessManager* manager, const QString& url, con
 PageRequest::~PageRequest() { abort(); }
 
 void PageRequest::abort() {
+  abandoned_ = true;
   if (!reply_) return;
   QNetworkReply* reply = reply_;
   reply_ = nullptr;

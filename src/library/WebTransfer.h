@@ -53,6 +53,7 @@ class PageRequest : public QObject {
   QPointer<QNetworkReply> reply_;
   QByteArray body_;
   bool tooLarge_ = false;
+  bool abandoned_ = false;
 };
 
 // Told how far a download has come (`total` is -1 while unknown) about ten

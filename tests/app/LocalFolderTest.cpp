@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +147,24 @@ TEST_F(LocalFolderTest, AClickOnAnEntryPlaysItWhateverItIs) {
   clickEntry(w.File1, QStringLiteral("notes.txt"));
   EXPECT_EQ(w.sf1->Movie(), folder + QStringLiteral("/notes.txt"));
   clickEntry(w.File1, QStringLiteral("动画.swf"));
+  EXPECT_EQ(w.sf1->Movie(), folder + QStringLiteral("/动画.swf"));
+
+  // A double-click loads the movie once; Enter on an entry plays it.
+  QSignalSpy loads(w.sf1, &FlashPlayer::OnReadyStateChange);
+  const QList<QListWidgetItem*> notes = w.File1->findItems(QStringLiteral("notes.txt"), Qt::MatchExactly);
+  // As the window system sends it: press, release, the second press as a
+  // double-click, release.
+  const QPoint at = w.File1->visualItemRect(notes.first()).center();
+  QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mousePress(w.File1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(w.File1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w.File1->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(w.sf1->Movie(), folder + QStringLiteral("/notes.txt"));
+  EXPECT_EQ(loads.count(), 1);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  w.File1->setCurrentRow(w.File1->row(w.File1->findItems(QStringLiteral("动画.swf"), Qt::MatchExactly).first()));
+  w.File1->setFocus();
+  QTest::keyClick(w.File1, Qt::Key_Return);
   EXPECT_EQ(w.sf1->Movie(), folder + QStringLiteral("/动画.swf"));
 }
 

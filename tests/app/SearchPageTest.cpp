@@ -116,3 +116,27 @@ TEST_F(SearchPageTest, BaiduOpensTheWebSearchOnlyWithAKeyword) {
   EXPECT_EQ(url.host(), QStringLiteral("www.example.com"));
   EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("wd"), QUrl::FullyDecoded), QStringLiteral("动画 \"x\"; rm"));
 }
+
+TEST_F(SearchPageTest, TheKeywordIsWhatWasTypedAndOneSearchRunsAtATime) {
+  app.write(QStringLiteral("setting.ini"), "[songer]\nsongercount=1\ns1=flash\n");
+  results(6, 200);
+  frmMain w(QString{});
+  w.show();
+  ASSERT_EQ(w.Combo1->count(), 1);
+  QTest::keyClicks(w.Combo1->lineEdit(), QStringLiteral("f"));  // a stored keyword begins so
+  QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);
+  QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);  // while it runs: nothing
+  w.Command1->click();
+  finish(w);
+  EXPECT_EQ(server.count("/m?f=ms&tn=baidump3&ct=134217728&lf=&rn=&word=f&lm=6"), 1);
+  int searches = 0;
+  for (const std::string& r : server.requests()) searches += r.rfind("/m?", 0) == 0;
+  EXPECT_EQ(searches, 1);
+
+  // A cancel, then at once a new search: it runs whole.
+  w.Command1->click();
+  w.searchCancel->click();
+  w.Command1->click();
+  finish(w);
+  EXPECT_EQ(w.ListView1->count(), 6);
+}

@@ -78,15 +78,30 @@ TEST_F(MoviePicturesTest, MoviesGetPicturesOtherFilesThePlainIcon) {
 }
 
 TEST_F(MoviePicturesTest, PicturesOfAFolderLeftBehindAreDropped) {
+  // The same names in another folder, where they are no movies.
   for (int i = 0; i < 40; ++i) write(QStringLiteral("m%1.swf").arg(i), swfwriter::toQByteArray(swfwriter::framesMovie(2)));
   QTemporaryDir other;
+  for (int i = 0; i < 40; ++i) {
+    QFile f(other.filePath(QStringLiteral("m%1.swf").arg(i)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a movie");
+  }
   FileListBox list;
   MoviePictures pictures(&list, cache.path());
   ASSERT_TRUE(list.setPath(folder.path()));
   list.ListCount();
-  ASSERT_TRUE(list.setPath(other.path()));  // before the pictures came
-  EXPECT_EQ(list.ListCount(), 0);
-  EXPECT_EQ(pictures.pending(), 0);
-  QTest::qWait(300);  // late pictures of the first folder find nothing to change
-  EXPECT_EQ(list.count(), 0);
+  const QImage plainIcon = shown(list.item(0));  // nothing made yet
+  ASSERT_TRUE(list.setPath(other.path()));        // before the pictures came
+  EXPECT_EQ(list.ListCount(), 40);
+  ASSERT_TRUE(waitFor([&] { return pictures.pending() == 0; }, 60000));
+  QTest::qWait(300);  // late pictures of the first folder change nothing here
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(shown(list.item(i)), plainIcon) << i;
+
+  // Back in the first folder the pictures show at once, made once.
+  ASSERT_TRUE(list.setPath(folder.path()));
+  list.ListCount();
+  ASSERT_TRUE(waitFor([&] { return pictures.pending() == 0; }, 60000));
+  list.Refresh();
+  EXPECT_EQ(pictures.pending(), 0);  // nothing to make again
+  EXPECT_NE(shown(list.item(0)), plainIcon);
 }

@@ -171,3 +171,23 @@ TEST_F(MovieSearchTest, CancelStopsFetching) {
   EXPECT_EQ(askedLater, asked);
   EXPECT_LT(asked, 30);
 }
+
+TEST_F(MovieSearchTest, AHostileResultPageEndsQuietly) {
+  // Thousands of links, the first ones to addresses that cannot be asked for.
+  std::string page;
+  for (int i = 0; i < 5000; ++i) page += "<a href=\"" + server.host() + ":99999/x" + std::to_string(i) + "\">x</a>";
+  server.route("/m", {200, "text/html", page});
+  QSignalSpy finished(&search, &MovieSearch::finished);
+  run();
+  EXPECT_TRUE(movies.empty());
+  EXPECT_EQ(finished.count(), 1);
+
+  // Cancelled before those links settle: nothing comes after.
+  search.start(QStringLiteral("x"));
+  ASSERT_TRUE(waitFor([&] { return finished.count() == 1 && search.isRunning(); }));
+  search.cancel();
+  QTest::qWait(200);
+  EXPECT_EQ(finished.count(), 2);
+  EXPECT_TRUE(movies.empty());
+  EXPECT_EQ(library::ResultLinks(QString::fromStdString(page), host, 30).size(), 30);
+}
