@@ -8,10 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStyle>
+#include <QTimer>
 
 #include "library/FileListBox.h"
 #include "swf/FrameImage.h"
@@ -58,7 +59,11 @@ QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize s
           .toUtf8(),
       QCryptographicHash::Sha1);
   const QString cached = QDir(cacheFolder).filePath(QString::fromLatin1(key.toHex()) + QStringLiteral(".png"));
-  if (QImage kept(cached); !kept.isNull() && kept.size() == size) return kept;
+  // Only a picture that is there is read: reading images the first time
+  // looks through Qt's image plugins, which is not free.
+  if (QFileInfo::exists(cached)) {
+    if (QImage kept(cached, "PNG"); !kept.isNull() && kept.size() == size) return kept;
+  }
 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -80,13 +85,28 @@ QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize s
 
 MoviePictures::MoviePictures(FileListBox* list, QString cacheFolder)
     : QObject(list), list_(list), cacheFolder_(std::move(cacheFolder)) {
-  // The plain icon on a canvas of the pictures' size, so names line up.
+  // The plain icon: a sheet of paper on a canvas of the pictures' size, so
+  // names line up. Drawn here, not taken from the desktop's icon theme,
+  // whose lookup would slow the window's first showing.
   QPixmap plain(kSize);
   plain.fill(Qt::transparent);
   {
     QPainter painter(&plain);
-    const int side = kSize.height();
-    painter.drawPixmap((kSize.width() - side) / 2, 0, list->style()->standardIcon(QStyle::SP_FileIcon).pixmap(side, side));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette palette = list->palette();
+    const qreal w = 20, h = 26, x = (kSize.width() - w) / 2, y = (kSize.height() - h) / 2, fold = 7;
+    QPainterPath sheet;
+    sheet.moveTo(x, y);
+    sheet.lineTo(x + w - fold, y);
+    sheet.lineTo(x + w, y + fold);
+    sheet.lineTo(x + w, y + h);
+    sheet.lineTo(x, y + h);
+    sheet.closeSubpath();
+    painter.setPen(QPen(palette.color(QPalette::Mid), 1));
+    painter.setBrush(palette.color(QPalette::Base));
+    painter.drawPath(sheet.translated(0.5, 0.5));
+    painter.drawLine(QPointF(x + w - fold + 0.5, y + 0.5), QPointF(x + w - fold + 0.5, y + fold + 0.5));
+    painter.drawLine(QPointF(x + w - fold + 0.5, y + fold + 0.5), QPointF(x + w + 0.5, y + fold + 0.5));
   }
   plain_ = QIcon(plain);
   // The window's thread stays free, and a core for playing the movie; two
@@ -108,6 +128,7 @@ void MoviePictures::onFolderRead() {
   const int generation = ++generation_;
   pool_.clear();
   items_.clear();
+  queued_.clear();
   pending_ = 0;
   const QString folder = list_->Path();
   for (int i = 0; i < list_->count(); ++i) {
@@ -124,17 +145,31 @@ void MoviePictures::onFolderRead() {
     item->setIcon(plain_);
     items_.insert(name, item);
     ++pending_;
+    queued_.append({name, key, path});
+  }
+  if (pending_ == 0) {
+    emit allSettled();
+    return;
+  }
+  // Started once the program is back in its event loop: a folder read while
+  // the window first shows does not slow its showing.
+  QTimer::singleShot(0, this, [this, generation] { startQueued(generation); });
+}
+
+void MoviePictures::startQueued(int generation) {
+  if (generation != generation_) return;
+  for (const Job& job : std::exchange(queued_, {})) {
     QPointer<MoviePictures> self(this);
     const QString cache = cacheFolder_;
-    pool_.start([self, generation, name, key, path, cache] {
-      const QImage picture = MakeMoviePicture(path, cache, kSize);
+    pool_.start([self, generation, job, cache] {
+      const QImage picture = MakeMoviePicture(job.path, cache, kSize);
       if (!self) return;
       QMetaObject::invokeMethod(
-          self.data(), [self, generation, name, key, picture] { if (self) self->onPicture(generation, name, key, picture); },
+          self.data(),
+          [self, generation, job, picture] { if (self) self->onPicture(generation, job.name, job.key, picture); },
           Qt::QueuedConnection);
     });
   }
-  if (pending_ == 0) emit allSettled();
 }
 
 void MoviePictures::onPicture(int generation, const QString& name, const QString& key, const QImage& picture) {

@@ -46,6 +46,7 @@ class MoviePictures : public QObject {
 
  private:
   void onFolderRead();
+  void startQueued(int generation);
   void onPicture(int generation, const QString& name, const QString& key, const QImage& picture);
 
   FileListBox* list_;
@@ -56,6 +57,10 @@ class MoviePictures : public QObject {
   int pending_ = 0;
   QHash<QString, QListWidgetItem*> items_;
   QHash<QString, QIcon> made_;  // by file key; a null icon for no picture
+  struct Job {
+    QString name, key, path;
+  };
+  QList<Job> queued_;  // to be started once back in the event loop
 };
 
 }  // namespace library
