@@ -1,6 +1,5 @@
 #include "app/WelcomeBrowser.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -8,16 +7,13 @@
 #include <QStringDecoder>
 
 #include "settings/AnsiCodec.h"
+#include "settings/Endpoints.h"
+#include "ui/StandardDialogs.h"
 
 namespace {
 
 constexpr qint64 kMaxPageBytes = 4 << 20;
 constexpr int kTimeoutMs = 20'000;
-
-bool isWebAddress(const QString& address) {
-  return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-         address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
 
 // Page bytes to text: the charset the server or the page names, UTF-8 when it
 // decodes cleanly, else the Chinese code page the publisher's pages use.
@@ -52,8 +48,7 @@ WelcomeLink WelcomeLinkAction(const QUrl& target, bool pageIsLocal) {
   return WelcomeLink::OpenOnDesktop;
 }
 
-WelcomeBrowser::WelcomeBrowser(QWidget* parent)
-    : QTextBrowser(parent), openOnDesktop([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+WelcomeBrowser::WelcomeBrowser(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setAccessibleName(QStringLiteral("欢迎页"));
   connect(this, &QTextBrowser::anchorClicked, this, &WelcomeBrowser::onAnchor);
@@ -71,7 +66,7 @@ void WelcomeBrowser::Navigate(const QString& address, const QVariant&) {
   }
   location_ = address;
 
-  if (isWebAddress(address)) {
+  if (settings::IsWebAddress(address)) {
     if (!network_) network_ = new QNetworkAccessManager(this);
     QNetworkRequest request{QUrl(address, QUrl::TolerantMode)};
     request.setTransferTimeout(kTimeoutMs);
@@ -143,7 +138,7 @@ void WelcomeBrowser::onAnchor(const QUrl& url) {
   const QUrl target = document()->baseUrl().resolved(url);
   switch (WelcomeLinkAction(target, !localFolder_.isEmpty())) {
     case WelcomeLink::ShowInView: Navigate(target.toLocalFile()); break;
-    case WelcomeLink::OpenOnDesktop: openOnDesktop(target); break;
+    case WelcomeLink::OpenOnDesktop: ui::OpenOnDesktop(target); break;
     case WelcomeLink::Ignore: break;
   }
 }

@@ -4,8 +4,6 @@
 #include <QTextBrowser>
 #include <QVariant>
 
-#include <functional>
-
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -38,9 +36,6 @@ class WelcomeBrowser : public QTextBrowser {
   // URLs (fetching more would block the window); a local page gets regular
   // files of a sane size from its own folder.
   QVariant loadResource(int type, const QUrl& name) override;
-
-  // Hands a link to the desktop; tests put their own here.
-  std::function<void(const QUrl&)> openOnDesktop;
 
  signals:
   // The page for `address` is on show, or its error text is.

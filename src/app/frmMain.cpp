@@ -40,6 +40,7 @@
 #include "settings/NumberText.h"
 #include "settings/UserSettings.h"
 #include "settings/cIniFile.h"
+#include "ui/AppTexts.h"
 #include "ui/CommandToolbar.h"
 #include "ui/PaintedIcon.h"
 #include "ui/StandardDialogs.h"
@@ -47,8 +48,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Tevoraflash播放器");
-const QString kMovieFilter = QStringLiteral("flash文件(*.swf)|*.swf|所有文件 (*.*)|*.*");
 // A save that takes longer than this shows its progress.
 constexpr int kSaveProgressDelayMs = 500;
 
@@ -62,6 +61,13 @@ QPushButton* button(const char* name, const char* caption, const char* tip, QWid
   auto* b = named(new QPushButton(QString::fromUtf8(caption), parent), name);
   if (*tip) b->setToolTip(QString::fromUtf8(tip));
   return b;
+}
+
+// The settings file, opened afresh for one command.
+cIniFile settingsFile() {
+  cIniFile ini;
+  ini.setINIFile(settings::SettingsFilePath());
+  return ini;
 }
 
 ToolStrip* toolBar(const char* name, const char* accessible, QWidget* parent) {
@@ -78,7 +84,7 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
                               Qt::WindowCloseButtonHint),
       endpoints_(settings::Endpoints::load()) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(kTitle);
+  setWindowTitle(ui::kAppTitle);
 
   createControls();
   applyDesign();
@@ -188,7 +194,8 @@ void frmMain::createControls() {
 void frmMain::createSearch() {
   search_ = new library::MovieSearch(endpoints_.searchHost, endpoints_.linkServer, this);
   // A slim bar with "取消" over the foot of the result list while a search runs.
-  const QRect list = app::TwipsToPixels(QRect(0, 600, 2655, 4335));
+  const app::ControlDesign* design = app::FindControlDesign("ListView1");
+  const QRect list = app::TwipsToPixels(QRect(design->left, design->top, design->width, design->height));
   searchProgress = named(new QProgressBar(Framepal), "searchProgress");
   searchProgress->setAccessibleName(QStringLiteral("搜索进度"));
   searchProgress->setTextVisible(false);
@@ -215,8 +222,8 @@ void frmMain::createSearch() {
     searchProgress->setRange(0, std::max(links, 1));
     searchProgress->setValue(0);
   });
-  connect(search_, &library::MovieSearch::found, this, [this](const library::FoundMovie& movie) {
-    auto* item = new QListWidgetItem(ui::GlyphIcon(ui::Glyph::Play), movie.name, ListView1);
+  connect(search_, &library::MovieSearch::found, this, [this, icon = ui::GlyphIcon(ui::Glyph::Play)](const library::FoundMovie& movie) {
+    auto* item = new QListWidgetItem(icon, movie.name, ListView1);
     item->setData(Qt::UserRole, movie.address);  // the entry's Tag
   });
   connect(search_, &library::MovieSearch::progress, searchProgress, &QProgressBar::setValue);
@@ -240,7 +247,7 @@ void frmMain::Command1_Click() {
   searchCancel->show();
   searchProgress->raise();
   searchCancel->raise();
-  search_->start(keyword, searchLimits);
+  search_->start(keyword);
 }
 
 void frmMain::Command5_Click() {
@@ -292,8 +299,7 @@ void frmMain::Form_Load(const QString& commandLine) {
   PlaceSidePanels();
   // Without its folder the listing would show another one: no skins then.
   skinsListed_ = FileSKN->setPath(settings::ApplicationFolder() + QStringLiteral("/skins/"));
-  cIniFile ini;
-  ini.setINIFile(settings::SettingsFilePath());
+  const cIniFile ini = settingsFile();
 
   // From here on a step that fails is passed over.
   const QString localFolder = ini.GetValue(QStringLiteral("local"), QStringLiteral("localfolder"));
@@ -323,8 +329,7 @@ void frmMain::PlaceSidePanels() {
 
 void frmMain::RestoreSkin() {
   constexpr int kDefaultSkin = 4;  // "green"
-  cIniFile ini;
-  ini.setINIFile(settings::SettingsFilePath());
+  const cIniFile ini = settingsFile();
   const QString saved = ini.GetValue(QStringLiteral("setting"), QStringLiteral("skinid")).trimmed();
   bool isNumber = false;
   const double value = saved.toDouble(&isNumber);
@@ -358,8 +363,7 @@ void frmMain::mmskn_Click(int Index) {
   }
   Skn.ApplySkinToWindow(this);
   markSkinItem(Index);
-  cIniFile ini;
-  ini.setINIFile(settings::SettingsFilePath());
+  const cIniFile ini = settingsFile();
   ini.WriteFile(QStringLiteral("setting"), QStringLiteral("skinid"), QString::number(Index));
   Textssknid->setText(QString::number(Index));
 }
@@ -373,8 +377,7 @@ void frmMain::mnulocalfolder_Click() {
   // From here a step that fails is passed over: a folder that cannot be
   // listed (or none) leaves the list as it was, and that is what is kept.
   File1->setPath(Textfo->text());
-  cIniFile ini;
-  ini.setINIFile(settings::SettingsFilePath());
+  const cIniFile ini = settingsFile();
   ini.WriteFile(QStringLiteral("local"), QStringLiteral("localfolder"), File1->Path());
 }
 
@@ -405,8 +408,7 @@ void frmMain::onEnter(QWidget* list, std::function<void()> action) {
 
 void frmMain::TabStrip1_Click() {
   const QString key = TabStrip1->selectedKey();
-  cIniFile ini;
-  ini.setINIFile(settings::SettingsFilePath());
+  const cIniFile ini = settingsFile();
   ini.WriteFile(QStringLiteral("setting"), QStringLiteral("seltab"), key);
   if (key == QLatin1String("local")) {
     Framepal->hide();
@@ -509,7 +511,7 @@ void frmMain::mnuFileSave_Click() {
   const QString chosen =
       ui::AskForFile(this, {.kind = ui::FileQuestion::Kind::Save,
                             .title = QStringLiteral("保存"),
-                            .filter = kMovieFilter,
+                            .filter = ui::kMovieFileFilter,
                             .start = savedName_});
   if (chosen.isEmpty()) return;
   savedName_ = chosen;
@@ -526,7 +528,7 @@ void frmMain::saveMovieTo(const QString& path) {
 
   QProgressDialog progress(QStringLiteral("正在保存影片…"), QStringLiteral("取消"), 0, 0, this);
   progress.setObjectName(QStringLiteral("saveProgress"));
-  progress.setWindowTitle(kTitle);
+  progress.setWindowTitle(ui::kAppTitle);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kSaveProgressDelayMs);
   progress.setAutoReset(false);

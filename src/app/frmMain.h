@@ -125,8 +125,6 @@ class frmMain : public QMainWindow {
   // Shown in the search page while a search runs.
   QProgressBar* searchProgress = nullptr;
   QPushButton* searchCancel = nullptr;
-  // How long a search's pages may stall.
-  library::TransferLimits searchLimits;
 
   // Skin item Index (1 to 13) dresses the window in listing entry Index - 1
   // of the skins folder, marks the item and is saved. A file that cannot be

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "settings/AnsiCodec.h"
+#include "settings/Endpoints.h"
 
 namespace library {
 namespace {
@@ -92,12 +93,12 @@ bool successStatus(const QNetworkReply& reply) {
   return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
 }
 
-// Runs one GET to its end. Each piece of the body goes to `take` (false
-// stops the transfer). Returns the finished reply's verdict through `judge`;
-// false as well when stopped, cancelled, stalled or over `maxBytes`.
-bool runGet(const QString& address, const TransferLimits& limits, qint64 maxBytes,
-            const std::function<bool(const QByteArray&)>& take, const DownloadProgress& progress,
-            bool (*judge)(const QNetworkReply&)) {
+// Runs one download to its end. Each piece of the body goes to `take`
+// (false stops the transfer). True for a whole 2xx answer: a server's error
+// page is not the file; false as well when stopped, cancelled, stalled or
+// too large.
+bool runDownload(const QString& address, const TransferLimits& limits,
+                 const std::function<bool(const QByteArray&)>& take, const DownloadProgress& progress) {
   const QUrl url(address, QUrl::TolerantMode);
   if (!url.isValid()) return false;
   QNetworkAccessManager manager;
@@ -117,7 +118,7 @@ bool runGet(const QString& address, const TransferLimits& limits, qint64 maxByte
     while (!stopped && reply->bytesAvailable() > 0) {
       const QByteArray piece = reply->read(kChunkBytes);
       received += piece.size();
-      if (received > maxBytes || !take(piece)) stop();
+      if (received > kMaxDownloadBytes || !take(piece)) stop();
     }
   };
   QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
@@ -138,12 +139,7 @@ bool runGet(const QString& address, const TransferLimits& limits, qint64 maxByte
   // has failed.
   if (!reply->isFinished()) stop();
   drain();
-  return !stopped && judge(*reply) && whole(*reply, received);
-}
-
-bool isWebAddress(const QString& address) {
-  return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-         address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+  return !stopped && successStatus(*reply) && whole(*reply, received);
 }
 
 // Copies in pieces; between them the windows paint and the progress is told,
@@ -198,15 +194,22 @@ QString pageText(bool answered, const QByteArray& body) {
 }  // namespace
 
 QString getHTTPPage(const QString& url, const TransferLimits& limits) {
-  QByteArray body;
-  const bool answered = runGet(
-      url, limits, kMaxPageBytes,
-      [&](const QByteArray& piece) {
-        body += piece;
-        return true;
-      },
-      {}, serverAnswered);
-  return pageText(answered, body);
+  QNetworkAccessManager manager;
+  PageRequest request(&manager, url, limits);
+  QEventLoop loop;
+  QString page;
+  bool done = false;
+  QObject::connect(&request, &PageRequest::finished, &loop, [&](const QString& text) {
+    page = text;
+    done = true;
+    loop.quit();
+  });
+  {
+    UserInputGate gate;
+    loop.exec();
+  }
+  // The loop also ends when the program quits: a page still coming has failed.
+  return done ? page : QString();
 }
 
 PageRequest::PageRequest(QNetworkAccessManager* manager, const QString& url, const TransferLimits& limits,
@@ -258,11 +261,9 @@ bool DownloadFile(const QString& url, const QString& LocalFilename, const Downlo
   QSaveFile target(LocalFilename);
   if (!target.open(QIODevice::WriteOnly)) return false;
   bool done = false;
-  if (isWebAddress(url)) {
-    // A server's error page is not the file: only a 2xx answer is saved.
-    done = runGet(
-        url, limits, kMaxDownloadBytes,
-        [&](const QByteArray& piece) { return target.write(piece) == piece.size(); }, progress, successStatus);
+  if (settings::IsWebAddress(url)) {
+    done = runDownload(
+        url, limits, [&](const QByteArray& piece) { return target.write(piece) == piece.size(); }, progress);
   } else {
     UserInputGate gate;
     done = copyLocalFile(url, target, progress);

@@ -67,21 +67,21 @@ void FlashPlayer::setMovieFrom(const FlashPlayer& other) {
     setMovie(other.Movie());  // nothing to share yet: load it the usual way
     return;
   }
-  cancelWebLoad();
-  pendingFrame_.reset();
-  pendingPlaying_.reset();
-  address_ = other.address_;
-  clearMovie();
+  replaceMovie(other.address_);
   setReadyState(kLoading);
   install(other.file_);
 }
 
-void FlashPlayer::setMovie(const QString& address) {
+void FlashPlayer::replaceMovie(const QString& address) {
   cancelWebLoad();
   pendingFrame_.reset();
   pendingPlaying_.reset();
   address_ = address;
   clearMovie();
+}
+
+void FlashPlayer::setMovie(const QString& address) {
+  replaceMovie(address);
 
   const playback::MovieSource source = playback::ResolveMovieAddress(
       address, QDir::currentPath(), settings::ApplicationFolder());

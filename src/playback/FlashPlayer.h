@@ -112,6 +112,8 @@ class FlashPlayer : public QWidget {
   void onWebFinished(QNetworkReply* reply);
   void install(const QByteArray& file);
   void cancelWebLoad();
+  // Drops the current movie (and one on its way) and takes `address`.
+  void replaceMovie(const QString& address);
   void drawFocusMark(QPainter& painter);
   // Runs engine work; false (and the player emptied) when memory ran out.
   bool survivesMemoryShortage(const std::function<void()>& work);

@@ -5,14 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/AppTexts.h"
 #include "ui/StandardDialogs.h"
 #include "ui/Twips.h"
 
 namespace playback {
 namespace {
-
-const QString kTitle = QStringLiteral("Tevoraflash播放器");
-const QString kMovieFilter = QStringLiteral("flash文件(*.swf)|*.swf|所有文件 (*.*)|*.*");
 
 template <typename T>
 T* placed(T* control, const char* name, int left, int top, int width, int height) {
@@ -51,7 +49,7 @@ Formopen::Formopen(OpenMovie openMovie, QWidget* owner)
 
 void Formopen::Command1_Click() {
   if (Texturl->text().isEmpty()) {
-    ui::ShowInformation(this, kTitle, QStringLiteral("请输入文件名！"));
+    ui::ShowInformation(this, ui::kAppTitle, QStringLiteral("请输入文件名！"));
     return;
   }
   openMovie_(Texturl->text());
@@ -64,7 +62,7 @@ void Formopen::Command3_Click() {
   // As typed: the name need not exist (the player then shows nothing).
   const QString chosen = ui::AskForFile(this, {.kind = ui::FileQuestion::Kind::Open,
                                                .title = QStringLiteral("打开"),
-                                               .filter = kMovieFilter,
+                                               .filter = ui::kMovieFileFilter,
                                                .start = browsed_,
                                                .mustExist = false});
   if (chosen.isEmpty()) return;

@@ -3,13 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "settings/Endpoints.h"
+
 namespace playback {
 
 MovieSource ResolveMovieAddress(const QString& address, const QString& currentFolder,
                                 const QString& applicationFolder) {
   if (address.isEmpty()) return {};
-  if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-      address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+  if (settings::IsWebAddress(address)) {
     return {MovieSource::Kind::Web, {}, QUrl(address, QUrl::TolerantMode)};
   }
   if (address.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {

@@ -12,6 +12,11 @@ Endpoints Endpoints::defaults() {
           QStringLiteral("220.181.112.244"), QStringLiteral("www.baidu.com")};
 }
 
+bool IsWebAddress(const QString& address) {
+  return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 bool IsUsableHost(const QString& host) {
   static const QRegularExpression pattern(
       QStringLiteral(R"(^(?:[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\[[0-9A-Fa-f:.]+\])(?::\d{1,5})?$)"));

@@ -24,4 +24,8 @@ struct Endpoints {
 // that could change the shape of an address built around it.
 bool IsUsableHost(const QString& host);
 
+// An "http://" or "https://" address (in any letter case): one the program
+// fetches itself rather than reading a file.
+bool IsWebAddress(const QString& address);
+
 }  // namespace settings

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/AppTexts.h"
 #include "ui/Twips.h"
 
 namespace ui {
 namespace {
 
-const QString kTitle = QStringLiteral("Tevoraflash播放器");
 constexpr int kMajor = 1, kMinor = 1, kRevision = 1;
 
 template <typename T>
@@ -64,9 +64,9 @@ frmAbout::frmAbout(const QIcon& icon, const QString& skinPath)
 }
 
 void frmAbout::Form_Load(const QIcon& icon, const QString& skinPath) {
-  setWindowTitle(QStringLiteral("关于 ") + kTitle);
+  setWindowTitle(QStringLiteral("关于 ") + ui::kAppTitle);
   lblVersion->setText(QStringLiteral("版本 %1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision));
-  lblTitle->setText(kTitle);
+  lblTitle->setText(ui::kAppTitle);
   picIcon->setPixmap(icon.pixmap(picIcon->size()));
   setWindowIcon(icon);
   if (!skinPath.isEmpty() && Skn.LoadSkinFile(skinPath)) Skn.ApplySkinToWindow(this);

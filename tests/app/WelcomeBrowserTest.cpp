@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "DialogAnswers.h"
 #include "HttpTestServer.h"
 #include "TempAppFolder.h"
 #include "WaitFor.h"
@@ -125,8 +126,8 @@ TEST(WelcomeBrowser, LinksOfWebPagesGoOnlyToTheBrowserAndOnlyOnTheWeb) {
   HttpTestServer server;
   server.route("/wel.htm", {200, "text/html", "<html><body><a href='file:///etc/passwd'>x</a></body></html>"});
   WelcomeBrowser browser;
-  QList<QUrl> handed;
-  browser.openOnDesktop = [&](const QUrl& url) { handed.append(url); };
+  DialogAnswers dialogs;  // what is handed to the desktop
+  const QList<QUrl>& handed = dialogs.desktopOpens;
   QSignalSpy done(&browser, &WelcomeBrowser::NavigateComplete);
   const QString page = QString::fromStdString(server.url("/wel.htm"));
   browser.Navigate(page);
