@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "HostileMovies.h"
+#include "Resources.h"
 #include "playback/PooledPaint.h"
 #include "swf/FrameImage.h"
 #include "swf/Player.h"
@@ -29,15 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long statusKb(const char* field) {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n')) {
-    if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLong();
-  }
-  return -1;
 }
 
 }  // namespace
@@ -69,7 +61,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int ticks = argc > argi ? std::max(1, std::atoi(argv[argi])) : 24;
-  const long baseKb = statusKb("VmRSS:");
+  const long baseKb = static_cast<long>(residentBytes() / 1024);
 
   auto start = Clock::now();
   const auto player = swf::Player::load(file);
@@ -111,7 +103,7 @@ int main(int argc, char** argv) {
     player->gotoFrame(frame);
     slowestSeek = std::max(slowestSeek, msSince(start));
   }
-  const long peakKb = statusKb("VmHWM:");
+  const long peakKb = static_cast<long>(peakResidentBytes() / 1024);
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];

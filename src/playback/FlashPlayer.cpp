@@ -67,9 +67,11 @@ void FlashPlayer::setMovieFrom(const FlashPlayer& other) {
     setMovie(other.Movie());  // nothing to share yet: load it the usual way
     return;
   }
+  // The movie as read is shared: nothing is read, inflated or fetched again.
+  const std::shared_ptr<const swf::Movie> movie = other.player_->sharedMovie();
   replaceMovie(other.address_);
   setReadyState(kLoading);
-  install(other.file_);
+  install([&] { return std::make_unique<swf::Player>(movie); });
 }
 
 void FlashPlayer::replaceMovie(const QString& address) {
@@ -103,7 +105,6 @@ void FlashPlayer::clearMovie() {
   prepareTimer_.stop();
   frame_ = QImage();
   player_.reset();
-  file_.clear();
   view_.resetZoom();
   syncFrameTimer();
   redraw();
@@ -151,8 +152,14 @@ bool FlashPlayer::survivesMemoryShortage(const std::function<void()>& work) {
 }
 
 void FlashPlayer::install(const QByteArray& file) {
+  install([&] {
+    return swf::Player::load({reinterpret_cast<const uint8_t*>(file.constData()), static_cast<size_t>(file.size())});
+  });
+}
+
+void FlashPlayer::install(const std::function<std::unique_ptr<swf::Player>()>& open) {
   const bool installed = survivesMemoryShortage([&] {
-    player_ = swf::Player::load({reinterpret_cast<const uint8_t*>(file.constData()), static_cast<size_t>(file.size())});
+    player_ = open();
     if (!player_) return;
     player_->setLoop(loop_);
     player_->setQuality(quality_);
@@ -162,7 +169,6 @@ void FlashPlayer::install(const QByteArray& file) {
   pendingFrame_.reset();
   pendingPlaying_.reset();
   if (!installed || !player_) return;
-  file_ = file;
   prepareTimer_.start();
   syncFrameTimer();
   redraw();

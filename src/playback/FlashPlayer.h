@@ -41,8 +41,8 @@ class FlashPlayer : public QWidget {
   // background and takes the requests made meanwhile when it arrives. ""
   // leaves the control empty; so does anything that is not a movie.
   void setMovie(const QString& address);
-  // Shows the movie `other` shows, from the bytes it already holds (a web
-  // movie is not fetched again); Movie becomes its address. Frame 0, playing.
+  // Shows the movie `other` shows, as it has already read it (a web movie
+  // is not fetched again); Movie becomes its address. Frame 0, playing.
   void setMovieFrom(const FlashPlayer& other);
 
   void Play();
@@ -111,6 +111,9 @@ class FlashPlayer : public QWidget {
   void loadWeb(const QUrl& url);
   void onWebFinished(QNetworkReply* reply);
   void install(const QByteArray& file);
+  // Plays what `open` gives (null: nothing), with this control's settings
+  // and the requests made while it came.
+  void install(const std::function<std::unique_ptr<swf::Player>()>& open);
   void cancelWebLoad();
   // Drops the current movie (and one on its way) and takes `address`.
   void replaceMovie(const QString& address);
@@ -124,7 +127,6 @@ class FlashPlayer : public QWidget {
   bool loadingFromWeb() const { return !reply_.isNull(); }
 
   QString address_;
-  QByteArray file_;  // the movie's bytes, shared with a player shown from this one
   std::unique_ptr<swf::Player> player_;
   bool showsFocusMark_ = true;
   bool loop_ = true;

@@ -39,8 +39,9 @@ class Player {
   // The same for a movie already read (never null).
   explicit Player(std::shared_ptr<const Movie> movie);
 
-  // The movie.
+  // The movie; shared, for another player of the same movie.
   const Movie& movie() const { return *movie_; }
+  const std::shared_ptr<const Movie>& sharedMovie() const { return movie_; }
   // The stage's rectangle in twips.
   QRectF stageRect() const;
   Rgb background() const { return movie_->background(); }

@@ -90,31 +90,23 @@ bool readLineStyle(ByteReader& in, LineStyle& l, int version) {
 // Reads a layer's fill and line styles; `allowance` is how many more styles
 // the shape may have, used up as they are read.
 bool readStyleArrays(ByteReader& in, ShapeLayer& layer, int version, size_t& allowance) {
-  auto readCount = [&](uint16_t& n) {
+  // A count, then that many styles, each counted against the allowance.
+  auto readArray = [&](auto& styles, auto readStyle) {
     uint8_t small;
     if (!in.readU8(small)) return false;
-    n = small;
-    if (small == 0xFF && version >= 2) return in.readU16(n);
+    uint16_t n = small;
+    if (small == 0xFF && version >= 2 && !in.readU16(n)) return false;
+    if (n > allowance) return false;
+    allowance -= n;
+    styles.reserve(std::min<size_t>(n, in.remaining()));
+    for (uint16_t i = 0; i < n; ++i) {
+      typename std::decay_t<decltype(styles)>::value_type style;
+      if (!readStyle(in, style, version)) return false;
+      styles.push_back(std::move(style));
+    }
     return true;
   };
-  uint16_t n;
-  if (!readCount(n) || n > allowance) return false;
-  allowance -= n;
-  layer.fills.reserve(std::min<size_t>(n, in.remaining()));
-  for (uint16_t i = 0; i < n; ++i) {
-    FillStyle f;
-    if (!readFillStyle(in, f, version)) return false;
-    layer.fills.push_back(std::move(f));
-  }
-  if (!readCount(n) || n > allowance) return false;
-  allowance -= n;
-  layer.lines.reserve(std::min<size_t>(n, in.remaining()));
-  for (uint16_t i = 0; i < n; ++i) {
-    LineStyle l;
-    if (!readLineStyle(in, l, version)) return false;
-    layer.lines.push_back(std::move(l));
-  }
-  return true;
+  return readArray(layer.fills, readFillStyle) && readArray(layer.lines, readLineStyle);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ class TimelineDefinition {
   void endFrame() { frameStarts_.push_back(static_cast<uint32_t>(tags_.size())); }
   // Pads with empty frames, or cuts, to `frames` frames.
   void setFrameCount(int frames);
-  size_t tagCount() const { return tags_.size(); }
   // Labels the frame being built; the first of a name holds. Returns false,
   // keeping nothing, for a label over limits::kMaxLabelBytes or a timeline
   // that has its limit of labels.

@@ -29,6 +29,16 @@ const QPen& PaintCache::pen(const LineStyle& line, const ColorTransform& colors)
   return pens_.emplace(key, makePen(line, colors)).first->second;
 }
 
+const QPen& PaintCache::thinPen(const LineStyle& line, const ColorTransform& colors) {
+  const Key<LineStyle> key{&line, colors};
+  if (auto found = thinPens_.find(key); found != thinPens_.end()) return found->second;
+  makeRoom(thinPens_);
+  QPen thin = pen(line, colors);
+  thin.setCosmetic(true);
+  thin.setWidthF(1);
+  return thinPens_.emplace(key, thin).first->second;
+}
+
 const std::array<QRgb, 256>* PaintCache::gradientColors(const FillStyle& fill, const ColorTransform& colors) {
   const Key<FillStyle> key{&fill, colors};
   if (auto found = gradients_.find(key); found != gradients_.end()) return found->second.get();
@@ -41,6 +51,7 @@ const std::array<QRgb, 256>* PaintCache::gradientColors(const FillStyle& fill, c
 void PaintCache::clear() {
   brushes_.clear();
   pens_.clear();
+  thinPens_.clear();
   gradients_.clear();
 }
 

@@ -20,6 +20,9 @@ class PaintCache {
  public:
   const QBrush& brush(const FillStyle& fill, const ColorTransform& colors);
   const QPen& pen(const LineStyle& line, const ColorTransform& colors);
+  // The same pen as a one-pixel cosmetic line: what a line a pixel wide or
+  // less is drawn with.
+  const QPen& thinPen(const LineStyle& line, const ColorTransform& colors);
   // The colours of a gradient fill; null for a fill without stops.
   const std::array<QRgb, 256>* gradientColors(const FillStyle& fill, const ColorTransform& colors);
   void clear();
@@ -45,6 +48,7 @@ class PaintCache {
 
   std::unordered_map<Key<FillStyle>, QBrush, KeyHash> brushes_;
   std::unordered_map<Key<LineStyle>, QPen, KeyHash> pens_;
+  std::unordered_map<Key<LineStyle>, QPen, KeyHash> thinPens_;
   std::unordered_map<Key<FillStyle>, std::unique_ptr<std::array<QRgb, 256>>, KeyHash> gradients_;
 };
 

@@ -218,13 +218,7 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
       // lines: the same picture by QPainter's far faster thin-line stroker,
       // whatever the transform.
       const bool thin = !made.isCosmetic() && deviceWidth <= kThinLine;
-      QPen thinPen;
-      if (thin) {
-        thinPen = made;
-        thinPen.setCosmetic(true);
-        thinPen.setWidthF(1);
-      }
-      const QPen& pen = thin ? thinPen : made;
+      const QPen& pen = thin ? paints_.thinPen(line, colors) : made;
       // How far the stroke reaches past its path: half its width at round
       // joins, a square cap's corner at most, a mitred corner up to the
       // miter limit in whole widths.

@@ -55,12 +55,11 @@ class Stage {
   void setLoops(bool loops) { loops_ = loops; }
 
   // Starts a new work budget of `units`, shared by the operations until
-  // the next call; workDone() is what they have used of it.
+  // the next call.
   void beginWork(size_t units) {
     work_ = 0;
     budget_ = units;
   }
-  size_t workDone() const { return work_; }
   // Whether they met the budget: the stage stopped short of what was asked.
   bool budgetMet() const { return work_ > budget_; }
 

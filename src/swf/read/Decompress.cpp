@@ -22,7 +22,7 @@ size_t grow(std::vector<uint8_t>& out, size_t used, size_t limit) {
 }  // namespace
 
 std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit) {
-  limit = std::min(limit, kMaxMovieBytes);
+  limit = std::min(limit, limits::kMaxMovieBytes);
   std::vector<uint8_t> out;
   if (limit == 0 || input.empty()) return out;
 
@@ -50,7 +50,7 @@ std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit) {
 }
 
 std::vector<uint8_t> decodeSwfLzma(std::span<const uint8_t> input, size_t limit) {
-  limit = std::min(limit, kMaxMovieBytes);
+  limit = std::min(limit, limits::kMaxMovieBytes);
   std::vector<uint8_t> out;
   if (limit == 0 || input.size() < 5) return out;
 

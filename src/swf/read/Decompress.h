@@ -9,8 +9,6 @@
 
 namespace swf {
 
-using limits::kMaxMovieBytes;
-
 // Inflates a zlib stream into at most `limit` bytes. A truncated or damaged
 // stream gives what could be decoded before the damage; the output buffer
 // grows with what is produced, never with what a header claims.

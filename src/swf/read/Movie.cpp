@@ -24,7 +24,7 @@ std::vector<uint8_t> uncompressedBody(std::span<const uint8_t> file, const Movie
   switch (h.compression) {
     case Compression::None: {
       auto body = file.subspan(kSignatureSize);
-      body = body.first(std::min(body.size(), kMaxMovieBytes));
+      body = body.first(std::min(body.size(), limits::kMaxMovieBytes));
       return {body.begin(), body.end()};
     }
     case Compression::Zlib:
