@@ -34,6 +34,13 @@ inline constexpr size_t kMaxShapeRecords = 1'000'000;
 inline constexpr size_t kMaxShapeStyles = 65'536;
 // Built shapes kept at once, in bytes; past it the cache starts again.
 inline constexpr size_t kMaxBuiltShapeBytes = size_t{192} << 20;
+// Bitmaps: the longest side and the most pixels one may have (4,096 x
+// 4,096); a larger one is not decoded and draws as nothing.
+inline constexpr int kMaxBitmapSide = 8'191;
+inline constexpr size_t kMaxBitmapPixels = size_t{1} << 24;
+// Decoded bitmaps kept at once, in bytes; past it the least recently drawn
+// go first.
+inline constexpr size_t kMaxBitmapCacheBytes = size_t{192} << 20;
 
 // Playing.
 // Objects on the stage at once: further places are ignored, so exponential
@@ -73,6 +80,9 @@ inline constexpr int kMaxPiecesPerCurve = 1'024;
 inline constexpr size_t kMaxPiecesPerPath = 1'000'000;
 // Flattened paths kept between frames, in bytes.
 inline constexpr size_t kMaxFlatCacheBytes = size_t{64} << 20;
+// Bitmaps seen through a colour transform (a tint, a brightness), kept
+// between frames, in bytes.
+inline constexpr size_t kMaxTintedBitmapBytes = size_t{32} << 20;
 // Brushes, pens and gradient tables (a kilobyte each) kept of each kind.
 inline constexpr size_t kMaxPaints = 4'096;
 // Still images: the longest side.

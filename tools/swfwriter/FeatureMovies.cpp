@@ -1,5 +1,8 @@
 #include "FeatureMovies.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace swfwriter {
 namespace {
 
@@ -259,8 +262,159 @@ FeatureMovie clipMovie() {
   return {"clip_layers", writeMovie(t), 0};
 }
 
+Pixels photoPixels(int width, int height, int seed) {
+  Pixels p(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double u = double(x) / width, v = double(y) / height;
+      Rgba c{static_cast<uint8_t>(40 + 180 * u), static_cast<uint8_t>(60 + 150 * v),
+             static_cast<uint8_t>((seed * 70 + static_cast<int>(120 * (1 - u))) % 256)};
+      for (int disc = 0; disc < 3; ++disc) {
+        const double cx = width * (0.2 + 0.3 * disc), cy = height * (0.3 + 0.2 * ((disc + seed) % 3));
+        const double r = std::min(width, height) * (0.12 + 0.04 * disc);
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r) {
+          c = {static_cast<uint8_t>(230 - 60 * disc), static_cast<uint8_t>(50 + 80 * disc),
+               static_cast<uint8_t>(30 + seed * 40)};
+        }
+      }
+      p.at(x, y) = c;
+    }
+  }
+  return p;
+}
+
+namespace {
+
+// A rectangle at (x, y) px filled with bitmap `id` of w x h pixels, each
+// bitmap pixel `scale` px.
+void defineBitmapRect(TagStream& t, uint16_t shapeId, uint16_t bitmapId, FillStyle::Type type, int x, int y, int w,
+                      int h, double scale) {
+  ShapeBuilder s;
+  const Matrix m{scale * kPx, scale * kPx, 0, 0, x * kPx, y * kPx};
+  const int fill = s.addFill(FillStyle::bitmap(type, bitmapId, m));
+  s.rect(x * kPx, y * kPx, static_cast<int32_t>(std::lround(w * scale * kPx)),
+         static_cast<int32_t>(std::lround(h * scale * kPx)), fill);
+  t.defineShape(shapeId, s, 3);
+}
+
+}  // namespace
+
+FeatureMovie bitmapsMovie() {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+  ShapeBuilder backdrop;  // shows through what is transparent
+  backdrop.rect(0, 40 * kPx, 550 * kPx, 30 * kPx, backdrop.addFill(FillStyle::solid(rgb(0x20, 0x40, 0xC0))));
+  backdrop.rect(0, 150 * kPx, 550 * kPx, 30 * kPx, backdrop.addFill(FillStyle::solid(rgb(0x20, 0x40, 0xC0))));
+  t.defineShape(1, backdrop, 3);
+
+  // JPEG: alone, with its tables in JPEGTables, with an alpha plane, and
+  // behind the doubled header old writers put in front.
+  t.defineBitsJpeg2(10, encodeJpeg(photoPixels(120, 90, 0)));
+  Bytes tables, image;
+  splitJpegTables(encodeJpeg(photoPixels(120, 90, 1)), tables, image);
+  t.jpegTables(tables);
+  t.defineBits(11, image);
+  Pixels translucent = photoPixels(120, 90, 2);
+  for (int y = 0; y < 90; ++y) {
+    for (int x = 0; x < 120; ++x) translucent.at(x, y).a = static_cast<uint8_t>(255 * x / 119);
+  }
+  t.defineBitsJpeg3(12, encodeJpeg(translucent), alphaPlane(translucent));
+  Bytes doubled{0xFF, 0xD9, 0xFF, 0xD8};
+  const Bytes plain = encodeJpeg(photoPixels(120, 90, 3));
+  doubled.insert(doubled.end(), plain.begin(), plain.end());
+  t.defineBitsJpeg2(13, doubled);
+
+  // Lossless: colour-mapped with an odd width, 15-bit, 32-bit opaque; with
+  // alpha: 32-bit and a palette with alpha.
+  Pixels mapped(7, 5);
+  const Rgba swatch[4] = {rgb(0xE0, 0x30, 0x30), rgb(0x30, 0xB0, 0x40), rgb(0x30, 0x50, 0xE0), rgb(0xF0, 0xD0, 0x20)};
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 7; ++x) mapped.at(x, y) = swatch[(x + 2 * y) % 4];
+  }
+  t.defineBitsLossless(losslessBody(20, mapped, LosslessFormat::ColorMapped8, 1), 1);
+  Pixels fifteen(9, 6);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 9; ++x) fifteen.at(x, y) = rgb(static_cast<uint8_t>(x * 31), static_cast<uint8_t>(y * 50), 0x80);
+  }
+  t.defineBitsLossless(losslessBody(21, fifteen, LosslessFormat::Rgb15, 1), 1);
+  Pixels opaque(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) opaque.at(x, y) = (x + y) % 2 ? rgb(0x10, 0x10, 0x10) : rgb(0xF0, 0x80, 0x20);
+  }
+  t.defineBitsLossless(losslessBody(22, opaque, LosslessFormat::Rgb32, 1), 1);
+  Pixels fading(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) fading.at(x, y) = rgb(0xC0, static_cast<uint8_t>(y * 4), 0x40, static_cast<uint8_t>(x * 4));
+  }
+  t.defineBitsLossless(losslessBody(23, fading, LosslessFormat::Rgb32, 2), 2);
+  Pixels glass(5, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) glass.at(x, y) = rgb(0xFF, 0x20, 0x20, static_cast<uint8_t>(x * 60));
+  }
+  t.defineBitsLossless(losslessBody(24, glass, LosslessFormat::ColorMapped8, 2), 2);
+  Pixels round = photoPixels(60, 60, 4);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) round.at(x, y).a = (x - 30) * (x - 30) + (y - 30) * (y - 30) < 28 * 28 ? 255 : 0;
+  }
+  t.defineBitsJpeg3(25, encodeJpeg(round), alphaPlane(round), 4, 0x0100);
+  Pixels tile(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) tile.at(x, y) = (x < 8) != (y < 8) ? rgb(0x30, 0x30, 0x80) : rgb(0xE0, 0xE0, 0x50);
+  }
+  t.defineBitsLossless(losslessBody(26, tile, LosslessFormat::Rgb32, 2), 2);
+  Pixels badge(40, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) badge.at(x, y) = rgb(0x10, 0x90, 0x30, static_cast<uint8_t>(y < 20 ? 255 : 100));
+  }
+  t.defineBitsJpeg2(27, encodePng(badge));
+  t.defineBitsJpeg2(28, redPixelGif());
+
+  defineBitmapRect(t, 100, 10, FillStyle::BitmapClip, 10, 10, 120, 90, 1);
+  defineBitmapRect(t, 101, 11, FillStyle::BitmapClip, 140, 10, 120, 90, 1);
+  defineBitmapRect(t, 102, 12, FillStyle::BitmapClip, 270, 10, 120, 90, 1);
+  defineBitmapRect(t, 103, 13, FillStyle::BitmapClip, 400, 10, 120, 90, 1);
+  defineBitmapRect(t, 104, 20, FillStyle::BitmapClipHard, 10, 120, 7, 5, 12);
+  defineBitmapRect(t, 105, 21, FillStyle::BitmapClipHard, 110, 120, 9, 6, 10);
+  defineBitmapRect(t, 106, 22, FillStyle::BitmapClip, 220, 120, 8, 8, 8);
+  defineBitmapRect(t, 107, 23, FillStyle::BitmapClip, 300, 120, 64, 64, 1);
+  defineBitmapRect(t, 108, 24, FillStyle::BitmapClipHard, 380, 120, 5, 3, 14);
+  defineBitmapRect(t, 109, 25, FillStyle::BitmapClip, 470, 120, 60, 60, 1);
+  // A tile repeated under a rotated, enlarged fill matrix.
+  ShapeBuilder tiled;
+  const double turn = 30 * M_PI / 180;
+  const Matrix tileMatrix{2 * kPx * std::cos(turn), 2 * kPx * std::cos(turn), 2 * kPx * std::sin(turn),
+                          -2 * kPx * std::sin(turn), 10 * kPx, 240 * kPx};
+  tiled.rect(10 * kPx, 240 * kPx, 150 * kPx, 140 * kPx,
+             tiled.addFill(FillStyle::bitmap(FillStyle::BitmapRepeat, 26, tileMatrix)));
+  t.defineShape(110, tiled, 3);
+  // A clipped bitmap in an outline larger than it: the rest stays empty.
+  ShapeBuilder beyond;
+  beyond.rect(180 * kPx, 240 * kPx, 120 * kPx, 140 * kPx,
+              beyond.addFill(FillStyle::bitmap(FillStyle::BitmapClipHard, 20, {4 * kPx, 4 * kPx, 0, 0, 180 * kPx, 240 * kPx})));
+  t.defineShape(111, beyond, 3);
+  defineBitmapRect(t, 112, 10, FillStyle::BitmapClip, 0, 0, 120, 90, 1);
+  defineBitmapRect(t, 113, 27, FillStyle::BitmapClip, 470, 240, 40, 40, 1);
+  defineBitmapRect(t, 114, 28, FillStyle::BitmapClipHard, 470, 300, 1, 1, 40);
+
+  uint16_t depth = 1;
+  t.place(depth++, 1);
+  for (uint16_t id = 100; id <= 111; ++id) t.place(depth++, id);
+  // The photo turned and skewed, through a tint with half alpha.
+  const Matrix turned{0.9, 0.7, 0.35, -0.25, 330 * kPx, 270 * kPx};
+  const ColorTransform tint{256, 180, 180, 160, 60, 0, 0, 0};
+  t.placeObject2(depth++, 112, &turned, &tint);
+  t.place(depth++, 113);
+  t.place(depth++, 114);
+  // The fading bitmap again at half alpha alone.
+  const Matrix below = Matrix::translate(-120 * kPx, 200 * kPx);
+  const ColorTransform half{256, 256, 256, 128, 0, 0, 0, 0};
+  t.placeObject2(depth++, 107, &below, &half);
+  t.showFrame();
+  return {"bitmaps", writeMovie(t), 0};
+}
+
 std::vector<FeatureMovie> allFeatureMovies() {
-  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie()};
+  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie()};
 }
 
 }  // namespace swfwriter

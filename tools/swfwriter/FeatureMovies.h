@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageData.h"
 #include "SwfWriter.h"
 
 namespace swfwriter {
@@ -32,6 +33,14 @@ FeatureMovie linesMovie();
 FeatureMovie spritesMovie();
 // A clip layer masking the depths it covers and not the ones above.
 FeatureMovie clipMovie();
+
+// Bitmaps of every kind: JPEG alone, with split tables, with an alpha plane
+// and with the old doubled header; PNG and GIF; lossless colour-mapped,
+// 15-bit and 32-bit, with and without alpha; fills repeating and clipped,
+// smoothed and hard, under rotation, skew and colour transforms.
+FeatureMovie bitmapsMovie();
+// A smooth picture with a few discs, kind to JPEG; `seed` varies it.
+Pixels photoPixels(int width, int height, int seed);
 
 std::vector<FeatureMovie> allFeatureMovies();
 

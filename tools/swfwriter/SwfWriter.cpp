@@ -224,6 +224,11 @@ static void putFill(Bytes& out, const FillStyle& f, bool alpha) {
     putColor(out, f.color, alpha);
     return;
   }
+  if (f.isBitmap()) {
+    putU16(out, f.bitmapId);
+    putMatrix(out, f.gradientMatrix);
+    return;
+  }
   putMatrix(out, f.gradientMatrix);
   putU8(out, static_cast<uint8_t>((f.spread << 6) | (f.interpolation << 4) | (f.stops.size() & 0x0F)));
   for (const GradientStop& s : f.stops) {
@@ -449,6 +454,37 @@ void TagStream::defineSprite(uint16_t id, const TagStream& timeline) {
   tag(tags::DefineSprite, body);
 }
 
+void TagStream::jpegTables(const Bytes& tables) { tag(tags::JPEGTables, tables, true); }
+
+void TagStream::defineBits(uint16_t id, const Bytes& jpegWithoutTables) {
+  Bytes body;
+  putU16(body, id);
+  append(body, jpegWithoutTables);
+  tag(tags::DefineBits, body, true);
+}
+
+void TagStream::defineBitsJpeg2(uint16_t id, const Bytes& imageData) {
+  Bytes body;
+  putU16(body, id);
+  append(body, imageData);
+  tag(tags::DefineBitsJPEG2, body, true);
+}
+
+void TagStream::defineBitsJpeg3(uint16_t id, const Bytes& imageData, const Bytes& alphaPlane, int version,
+                                uint16_t deblocking) {
+  Bytes body;
+  putU16(body, id);
+  putU32(body, static_cast<uint32_t>(imageData.size()));
+  if (version >= 4) putU16(body, deblocking);
+  append(body, imageData);
+  if (!alphaPlane.empty()) append(body, zlibCompress(alphaPlane));
+  tag(version >= 4 ? tags::DefineBitsJPEG4 : tags::DefineBitsJPEG3, body, true);
+}
+
+void TagStream::defineBitsLossless(const Bytes& body, int version) {
+  tag(version >= 2 ? tags::DefineBitsLossless2 : tags::DefineBitsLossless, body, true);
+}
+
 namespace actions {
 Bytes stop() { return {0x07}; }
 Bytes play() { return {0x06}; }
@@ -466,7 +502,7 @@ Bytes end() { return {0x00}; }
 
 // ---- files ----
 
-static Bytes zlibCompress(const Bytes& data) {
+Bytes zlibCompress(const Bytes& data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   Bytes out(size);
   compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 9);

@@ -67,15 +67,31 @@ struct GradientStop {
 };
 
 struct FillStyle {
-  enum Type : uint8_t { Solid = 0x00, Linear = 0x10, Radial = 0x12, Focal = 0x13 };
+  enum Type : uint8_t {
+    Solid = 0x00, Linear = 0x10, Radial = 0x12, Focal = 0x13,
+    // Bitmaps: repeating or clipped, smoothed or with hard pixels.
+    BitmapRepeat = 0x40, BitmapClip = 0x41, BitmapRepeatHard = 0x42, BitmapClipHard = 0x43
+  };
   Type type = Solid;
   Rgba color;
-  Matrix gradientMatrix;  // maps the -16384..16384 gradient square
+  // Gradients: maps the -16384..16384 gradient square; bitmaps: maps bitmap
+  // pixels to shape twips.
+  Matrix gradientMatrix;
   std::vector<GradientStop> stops;
   uint8_t spread = 0, interpolation = 0;
   double focalPoint = 0;
 
+  uint16_t bitmapId = 0;
+
   static FillStyle solid(Rgba c) { return {Solid, c, {}, {}, 0, 0, 0}; }
+  static FillStyle bitmap(Type type, uint16_t id, const Matrix& m) {
+    FillStyle f;
+    f.type = type;
+    f.bitmapId = id;
+    f.gradientMatrix = m;
+    return f;
+  }
+  bool isBitmap() const { return type >= BitmapRepeat; }
 };
 
 struct LineStyle {
@@ -140,6 +156,8 @@ class ShapeBuilder {
 // Tag codes used by the writer.
 namespace tags {
 inline constexpr uint16_t End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject = 4, RemoveObject = 5,
+                          DefineBits = 6, JPEGTables = 8, DefineBitsLossless = 20, DefineBitsJPEG2 = 21,
+                          DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineBitsJPEG4 = 90,
                           SetBackgroundColor = 9, DoAction = 12, DefineShape2 = 22, PlaceObject2 = 26,
                           RemoveObject2 = 28, DefineShape3 = 32, DefineSprite = 39, FrameLabel = 43,
                           FileAttributes = 69, PlaceObject3 = 70, Metadata = 77, DefineShape4 = 83;
@@ -161,6 +179,19 @@ class TagStream {
   void frameLabel(const std::string& label);
   void doAction(const Bytes& actions);
   void defineSprite(uint16_t id, const TagStream& timeline);
+  // Bitmaps (see ImageData.h for making their bytes). DefineBits takes a
+  // JPEG without its tables, which go into the one JPEGTables tag.
+  void jpegTables(const Bytes& tables);
+  void defineBits(uint16_t id, const Bytes& jpegWithoutTables);
+  // JPEG, PNG or GIF bytes as they are.
+  void defineBitsJpeg2(uint16_t id, const Bytes& imageData);
+  // Version 3 or 4 (with a deblocking value): the image data and an alpha
+  // plane of a byte per pixel, compressed here (empty: none).
+  void defineBitsJpeg3(uint16_t id, const Bytes& imageData, const Bytes& alphaPlane, int version = 3,
+                       uint16_t deblocking = 0);
+  // A DefineBitsLossless (version 1) or DefineBitsLossless2 (version 2) body
+  // made by losslessBody().
+  void defineBitsLossless(const Bytes& body, int version);
 
   int frames() const { return frames_; }
   const Bytes& bytes() const { return bytes_; }
@@ -193,5 +224,7 @@ struct MovieOptions {
 Bytes writeMovie(const TagStream& timeline, const MovieOptions& options = {});
 
 bool writeFile(const std::string& path, const Bytes& bytes);
+
+Bytes zlibCompress(const Bytes& data);
 
 }  // namespace swfwriter

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "swf/Limits.h"
+#include "swf/define/BitmapTags.h"
 #include "swf/define/ShapeTags.h"
 #include "swf/define/SpriteTags.h"
 #include "swf/read/ByteReader.h"
@@ -25,8 +26,8 @@ size_t bytesOf(const Shape& s) {
 
 }  // namespace
 
-MovieDefinition::MovieDefinition(std::shared_ptr<const Movie> movie, size_t shapeMemory)
-    : movie_(std::move(movie)), shapeMemory_(shapeMemory) {
+MovieDefinition::MovieDefinition(std::shared_ptr<const Movie> movie, size_t shapeMemory, size_t bitmapMemory)
+    : movie_(std::move(movie)), shapeMemory_(shapeMemory), bitmaps_(bitmapMemory) {
   readTimeline(movie_->tags(), root_, true);
   root_.setFrameCount(std::max(1, movie_->frameCount()));
 }
@@ -59,6 +60,10 @@ void MovieDefinition::readTimeline(std::span<const TagRecord> tags, TimelineDefi
 }
 
 void MovieDefinition::define(const TagRecord& t) {
+  if (t.code == tag::JPEGTables) {
+    if (!jpegTables_) jpegTables_ = t;
+    return;
+  }
   const std::optional<CharacterTag> kind = characterTag(t.code);
   if (!kind) return;
   ByteReader in(body(t));
@@ -121,6 +126,14 @@ const Shape* MovieDefinition::shape(uint16_t id) const {
   }
   shapeBytes_ += bytes;
   return shapes_.emplace(id, std::move(built)).first->second.get();
+}
+
+QImage MovieDefinition::bitmap(uint16_t id) const {
+  if (std::optional<QImage> kept = bitmaps_.find(id)) return *kept;
+  const Character* c = character(id);
+  if (!c || c->kind != Character::Kind::Bitmap) return {};
+  const std::span<const uint8_t> tables = jpegTables_ ? body(*jpegTables_) : std::span<const uint8_t>();
+  return bitmaps_.keep(id, decodeBitmap(c->tag.code, body(c->tag), tables));
 }
 
 }  // namespace swf

@@ -11,8 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QImage>
+
 #include "swf/Limits.h"
 #include "swf/define/ActionTags.h"
+#include "swf/define/BitmapCache.h"
 #include "swf/define/Characters.h"
 #include "swf/define/DisplayTags.h"
 #include "swf/define/Shape.h"
@@ -23,9 +26,11 @@ namespace swf {
 
 class MovieDefinition {
  public:
-  // `shapeMemory`: what the shapes built on demand may take at once.
+  // `shapeMemory`, `bitmapMemory`: what the shapes built and the bitmaps
+  // decoded on demand may take at once.
   explicit MovieDefinition(std::shared_ptr<const Movie> movie,
-                           size_t shapeMemory = limits::kMaxBuiltShapeBytes);
+                           size_t shapeMemory = limits::kMaxBuiltShapeBytes,
+                           size_t bitmapMemory = limits::kMaxBitmapCacheBytes);
 
   const Movie& movie() const { return *movie_; }
   const std::shared_ptr<const Movie>& moviePtr() const { return movie_; }
@@ -55,6 +60,14 @@ class MovieDefinition {
   // by their addresses forgets them then.
   uint64_t shapeGeneration() const { return shapeGeneration_; }
 
+  // The picture of a bitmap character (premultiplied ARGB32); a null image
+  // for anything else or a bitmap that cannot be decoded. Decoded on first
+  // use and kept within the bitmap memory (see BitmapCache). Not for use
+  // from several threads at once.
+  QImage bitmap(uint16_t id) const;
+  // Memory the decoded bitmaps kept take.
+  size_t bitmapBytes() const { return bitmaps_.bytes(); }
+
  private:
   void readTimeline(std::span<const TagRecord> tags, TimelineDefinition& into, bool topLevel);
   void define(const TagRecord& t);
@@ -69,6 +82,8 @@ class MovieDefinition {
   mutable std::unordered_map<uint16_t, std::unique_ptr<Shape>> shapes_;
   mutable size_t shapeBytes_ = 0;
   mutable uint64_t shapeGeneration_ = 0;
+  std::optional<TagRecord> jpegTables_;  // the first JPEGTables tag, shared by DefineBits images
+  mutable BitmapCache bitmaps_;
 };
 
 }  // namespace swf

@@ -37,12 +37,7 @@ class PaintCache {
   struct KeyHash {
     template <class Style>
     size_t operator()(const Key<Style>& k) const {
-      size_t h = std::hash<const void*>()(k.style);
-      for (const float f : {k.colors.mulR, k.colors.mulG, k.colors.mulB, k.colors.mulA, k.colors.addR,
-                            k.colors.addG, k.colors.addB, k.colors.addA}) {
-        h = h * 0x9E3779B97F4A7C15ull + std::hash<float>()(f);
-      }
-      return h;
+      return hashOf(k.colors) * 0x9E3779B97F4A7C15ull + std::hash<const void*>()(k.style);
     }
   };
 

@@ -195,6 +195,10 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
       if (layer.fillPaths[i].isEmpty()) continue;
       const QPainterPath& outline = flatten(layer.fillPaths[i], pixels, 2);
       const FillStyle& fill = layer.fills[i];
+      if (fill.kind == FillStyle::Kind::Bitmap) {
+        drawBitmapFill(qtPainter(), layer.fillPaths[i], outline, fill, toDevice, pixels, colors);
+        continue;
+      }
       if (direct) {
         direct_.setWorkLimit(remaining());
         const bool drawn = fill.kind == FillStyle::Kind::Solid ? direct_.fill(outline, pixels, argb(fill.color))
@@ -234,6 +238,48 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
       qtPainter().strokePath(path, pen);
     }
   }
+}
+
+void Renderer::drawBitmapFill(QPainter& painter, const QPainterPath& shapeOutline, const QPainterPath& outline,
+                              const FillStyle& fill, const QTransform& toDevice, const QTransform& pixels,
+                              const ColorTransform& colors) {
+  QImage image = movie_.bitmap(fill.bitmapId);
+  if (image.isNull() || !fill.matrix.isInvertible()) return;
+  if (!spend(painterCost(outline, pixels, 0))) return;
+  double opacity = 1;
+  if (onlyScalesAlpha(colors)) {
+    opacity = std::max(0.0f, colors.mulA);
+  } else {
+    if (!spend(static_cast<size_t>(image.width()) * image.height() * 4)) return;
+    image = tints_.tinted(fill.bitmapId, image, colors);
+  }
+  const double opacityBefore = painter.opacity();
+  painter.setOpacity(opacityBefore * opacity);
+  // Nearest pixels when the movie asks for them, and below high quality.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, fill.bitmapSmoothed && quality_ == Quality::High);
+  const QSize size = image.size();
+  if (outlineIsImageRect(shapeOutline, fill.matrix, size)) {
+    // The common case, a bitmap placed as it is: drawn as an image.
+    painter.setTransform(fill.matrix * toDevice);
+    painter.drawImage(QPointF(0, 0), image);
+    painter.setTransform(toDevice);
+  } else {
+    QBrush brush(image);
+    brush.setTransform(fill.matrix);
+    if (fill.bitmapRepeats || outlineInsideImage(shapeOutline, fill.matrix, size)) {
+      painter.fillPath(outline, brush);
+    } else {
+      // A clipped bitmap shows once; past its edges the outline stays empty.
+      painter.save();
+      QPainterPath box;
+      box.addRect(QRectF(QPointF(0, 0), size));
+      painter.setClipPath(fill.matrix.map(box), Qt::IntersectClip);
+      painter.fillPath(outline, brush);
+      painter.restore();
+    }
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, quality_ == Quality::High);
+  painter.setOpacity(opacityBefore);
 }
 
 bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "swf/define/MovieDefinition.h"
+#include "swf/draw/BitmapPaint.h"
 #include "swf/draw/CoverageRasterizer.h"
 #include "swf/draw/PaintCache.h"
 #include "swf/draw/PathFlattener.h"
@@ -28,7 +29,7 @@ enum class Quality { Low, Medium, High };
 
 class Renderer {
  public:
-  explicit Renderer(const MovieDefinition& movie) : movie_(movie) {}
+  explicit Renderer(const MovieDefinition& movie) : movie_(movie), tints_(limits::kMaxTintedBitmapBytes) {}
 
   Quality quality() const { return quality_; }
   void setQuality(Quality q) { quality_ = q; }
@@ -55,6 +56,11 @@ class Renderer {
   // takes an image of 32-bit pixels, antialiasing, plain source-over
   // painting and no clip but a rectangle.
   bool prepareDirect(QPainter& painter);
+  // Fills a shape's outline with a bitmap: `shapeOutline` as built,
+  // `outline` flattened for drawing; the painter's transform is `toDevice`.
+  void drawBitmapFill(QPainter& painter, const QPainterPath& shapeOutline, const QPainterPath& outline,
+                      const FillStyle& fill, const QTransform& toDevice, const QTransform& pixels,
+                      const ColorTransform& colors);
   // Fills `outline` with a gradient straight into the image; false when the
   // fill cannot be drawn so (no stops, a degenerate matrix).
   bool drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
@@ -76,6 +82,7 @@ class Renderer {
 
   const MovieDefinition& movie_;
   PaintCache paints_;
+  BitmapTints tints_;
   PathFlattener flattener_;
   uint64_t shapeGeneration_ = 0;
   Quality quality_ = Quality::High;

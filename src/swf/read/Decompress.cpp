@@ -49,6 +49,28 @@ std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit) {
   return out;
 }
 
+size_t inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> out) {
+  if (input.empty() || out.empty()) return 0;
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return 0;
+  size_t inPos = 0, used = 0;
+  int rc = Z_OK;
+  while (used < out.size() && rc == Z_OK) {
+    const size_t inChunk = std::min<size_t>(input.size() - inPos, UINT_MAX);
+    const size_t outChunk = std::min<size_t>(out.size() - used, UINT_MAX);
+    zs.next_in = const_cast<Bytef*>(input.data() + inPos);
+    zs.avail_in = static_cast<uInt>(inChunk);
+    zs.next_out = out.data() + used;
+    zs.avail_out = static_cast<uInt>(outChunk);
+    rc = inflate(&zs, Z_NO_FLUSH);
+    inPos += inChunk - zs.avail_in;
+    used += outChunk - zs.avail_out;
+    if (inChunk == zs.avail_in && outChunk == zs.avail_out) break;  // no progress: the input ran out
+  }
+  inflateEnd(&zs);
+  return used;
+}
+
 std::vector<uint8_t> decodeSwfLzma(std::span<const uint8_t> input, size_t limit) {
   limit = std::min(limit, limits::kMaxMovieBytes);
   std::vector<uint8_t> out;

@@ -14,6 +14,10 @@ namespace swf {
 // grows with what is produced, never with what a header claims.
 std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit);
 
+// Inflates a zlib stream into `out`, which it fills at most. Returns how
+// many bytes it wrote: fewer than asked when the stream is short or damaged.
+size_t inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> out);
+
 // Decodes the LZMA payload of a ZWS movie (5 property bytes, then the raw
 // stream) into at most `limit` bytes, with the same rules as inflateZlib.
 std::vector<uint8_t> decodeSwfLzma(std::span<const uint8_t> input, size_t limit);

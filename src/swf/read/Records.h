@@ -6,6 +6,7 @@
 
 #include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "swf/read/ByteReader.h"
@@ -34,6 +35,15 @@ struct ColorTransform {
   // True when everything drawn through it is fully transparent.
   bool hidesEverything() const { return mulA <= 0 && addA <= 0; }
 };
+
+// For keeping things made per colour transform.
+inline size_t hashOf(const ColorTransform& c) {
+  size_t h = 0;
+  for (const float f : {c.mulR, c.mulG, c.mulB, c.mulA, c.addR, c.addG, c.addB, c.addA}) {
+    h = h * 0x9E3779B97F4A7C15ull + std::hash<float>()(f);
+  }
+  return h;
+}
 
 bool readRect(ByteReader& in, Rect& out);
 // A MATRIX record as a QTransform from the object's space to its parent's,
