@@ -1,5 +1,8 @@
 #include "BenchMovies.h"
 
+#include "FeatureMovies.h"
+#include "ImageData.h"
+
 #include <cmath>
 #include <random>
 
@@ -121,6 +124,40 @@ Bytes animatedMovie(int objects, int frames, double fps, int gradientPercent) {
     t.showFrame();
   }
   return writeMovie(t, {'C', 10, {0, 11000, 0, 8000}, fps});
+}
+
+}  // namespace bench
+
+namespace bench {
+
+swfwriter::Bytes placedBitmapsMovie(int count) {
+  using namespace swfwriter;
+  constexpr int kBitmaps = 20, kW = 200, kH = 150;
+  TagStream t;
+  t.background({255, 255, 255});
+  for (int i = 0; i < kBitmaps; ++i) {
+    const auto id = static_cast<uint16_t>(1 + i);
+    t.defineBitsLossless(losslessBody(id, photoPixels(kW, kH, i), LosslessFormat::Rgb32, 1), 1);
+    // The same bitmap as a smoothed and as a hard fill.
+    for (const bool smooth : {true, false}) {
+      ShapeBuilder s;
+      const FillStyle::Type type = smooth ? FillStyle::BitmapClip : FillStyle::BitmapClipHard;
+      s.rect(0, 0, kW * 20, kH * 20, s.addFill(FillStyle::bitmap(type, id, {20, 20, 0, 0, 0, 0})));
+      t.defineShape(static_cast<uint16_t>(100 + 2 * i + (smooth ? 0 : 1)), s, 3);
+    }
+  }
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int n = 0; n < count; ++n) {
+    const double scale = 0.4 + 1.1 * unit(random), turn = 2 * M_PI * unit(random);
+    const Matrix m{scale * std::cos(turn), scale * std::cos(turn), scale * std::sin(turn), -scale * std::sin(turn),
+                   static_cast<int32_t>(1280 * 20 * unit(random)), static_cast<int32_t>(720 * 20 * unit(random))};
+    t.place(static_cast<uint16_t>(n + 1), static_cast<uint16_t>(100 + 2 * (n % kBitmaps) + n % 2), m);
+  }
+  t.showFrame();
+  MovieOptions o;
+  o.stage = {0, 1280 * 20, 0, 720 * 20};
+  return writeMovie(t, o);
 }
 
 }  // namespace bench

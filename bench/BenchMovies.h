@@ -19,4 +19,9 @@ swfwriter::Bytes crowdMovie(int count);
 // them. `gradientPercent` of the shapes have gradient fills, the rest solid.
 swfwriter::Bytes animatedMovie(int objects, int frames, double fps, int gradientPercent = 100);
 
+// A 1280 x 720 movie of `count` bitmaps placed on frame 0 (scaled between
+// 0.4 and 1.5 times, turned any way), taken in turn from 20 different
+// 200 x 150 ones; every other one smoothed.
+swfwriter::Bytes placedBitmapsMovie(int count);
+
 }  // namespace bench

@@ -26,6 +26,7 @@
 #include <random>
 
 #include "BenchMovies.h"
+#include "PairedTiming.h"
 #include "playback/PooledPaint.h"
 #include "swf/Limits.h"
 #include "swf/Player.h"
@@ -34,25 +35,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f) {
-  const auto start = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct Pair {
-  double ours = 0, baseline = 0;
-  int runs = 0;
-  void report(benchmark::State& state, double limit) const {
-    state.counters["ours_ms"] = ours / runs * 1000;
-    state.counters["baseline_ms"] = baseline / runs * 1000;
-    state.counters["ratio"] = ours / baseline;
-    state.counters["ratio_to_limit"] = ours / baseline / limit;
-  }
-};
+using bench::Pair;
+using bench::seconds;
 
 // One frame as the player draws it: the background, then the stage, inside
 // `clip` when one is given.
