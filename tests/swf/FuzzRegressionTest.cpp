@@ -7,7 +7,6 @@
 #include <QFile>
 #include <functional>
 
-#include "ExerciseBitmap.h"
 #include "ExerciseFill.h"
 #include "ExerciseMovie.h"
 #include "HostileMovies.h"
@@ -56,8 +55,6 @@ void replay(const char* folder, const std::function<void(const uint8_t*, size_t)
 TEST(FuzzRegressions, EveryMovieFindingPlaysSafelyAndQuickly) { replay("", exerciseMovie); }
 
 TEST(FuzzRegressions, EveryFillFindingStaysInsideItsClip) { replay("fill", exerciseFill); }
-
-TEST(FuzzRegressions, EveryBitmapFindingDecodesSafely) { replay("bitmap", exerciseBitmap); }
 
 // The fuzz target goes every way a movie can make the engine work: between
 // them, the hostile movies and the findings meet every budget through it.

@@ -413,8 +413,82 @@ FeatureMovie bitmapsMovie() {
   return {"bitmaps", writeMovie(t), 0};
 }
 
+MorphPair squareToDisc(int x, int y) {
+  MorphPair m;
+  const int32_t s = 100 * kPx, cx = x * kPx + s / 2, cy = y * kPx + s / 2;
+  m.start.addFill(FillStyle::solid(rgb(0xD0, 0x30, 0x30)));
+  m.start.addLine(LineStyle::solid(40, rgb(0x20, 0x20, 0x20)));
+  m.end.addFill(FillStyle::solid(rgb(0x30, 0x60, 0xD0, 0xA0)));
+  m.end.addLine(LineStyle::solid(200, rgb(0xF0, 0xB0, 0x20)));
+  // The square's four sides and the disc's four quarter arcs, edge for edge.
+  m.start.setFill1(1);
+  m.start.setLine(1);
+  m.start.moveTo(cx - s / 2, cy - s / 2);
+  m.start.lineTo(cx + s / 2, cy - s / 2);
+  m.start.lineTo(cx + s / 2, cy + s / 2);
+  m.start.lineTo(cx - s / 2, cy + s / 2);
+  m.start.lineTo(cx - s / 2, cy - s / 2);
+  const int32_t r = s / 2;
+  m.end.setFill1(1);  // (a morph's end takes the start's; for drawing it alone)
+  m.end.setLine(1);
+  m.end.moveTo(cx, cy - r);
+  m.end.curveTo(cx + r, cy - r, cx + r, cy);
+  m.end.curveTo(cx + r, cy + r, cx, cy + r);
+  m.end.curveTo(cx - r, cy + r, cx - r, cy);
+  m.end.curveTo(cx - r, cy - r, cx, cy - r);
+  return m;
+}
+
+FeatureMovie morphMovie() {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+  const MorphPair square = squareToDisc(20, 20);
+  t.defineMorphShape(1, square.start, square.end, 1);
+
+  // A gradient whose stops and square move, outlined by a version-2 line
+  // that widens, with square caps and mitred joins.
+  ShapeBuilder a, b;
+  a.addFill(gradient(FillStyle::Linear, gradientBox(20 * kPx, 200 * kPx, 100 * kPx, 100 * kPx),
+                     {{0, rgb(0xFF, 0, 0)}, {255, rgb(0, 0, 0xFF)}}));
+  b.addFill(gradient(FillStyle::Linear, gradientBox(20 * kPx, 200 * kPx, 300 * kPx, 100 * kPx),
+                     {{100, rgb(0, 0xC0, 0)}, {160, rgb(0xFF, 0xFF, 0, 0x80)}}));
+  LineStyle la = LineStyle::solid(20, rgb(0, 0, 0)), lb = LineStyle::solid(160, rgb(0x80, 0, 0x80));
+  la.startCap = lb.startCap = la.endCap = lb.endCap = 2;
+  la.join = lb.join = 2;
+  a.addLine(la);
+  b.addLine(lb);
+  a.rect(20 * kPx, 200 * kPx, 100 * kPx, 100 * kPx, 1, 1);
+  b.rect(20 * kPx, 200 * kPx, 300 * kPx, 160 * kPx, 1, 1);
+  t.defineMorphShape(2, a, b, 2);
+
+  // A bitmap fill whose matrix grows it four times.
+  Pixels checker(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) checker.at(x, y) = (x + y) % 2 ? rgb(0x20, 0x20, 0x20) : rgb(0xE0, 0xE0, 0x20);
+  }
+  t.defineBitsLossless(losslessBody(10, checker, LosslessFormat::Rgb32, 1), 1);
+  ShapeBuilder c, d;
+  c.addFill(FillStyle::bitmap(FillStyle::BitmapRepeatHard, 10, {5 * kPx, 5 * kPx, 0, 0, 380 * kPx, 220 * kPx}));
+  d.addFill(FillStyle::bitmap(FillStyle::BitmapRepeatHard, 10, {20 * kPx, 20 * kPx, 0, 0, 380 * kPx, 220 * kPx}));
+  c.rect(380 * kPx, 220 * kPx, 150 * kPx, 160 * kPx, 1);
+  d.rect(380 * kPx, 220 * kPx, 150 * kPx, 160 * kPx, 1);
+  t.defineMorphShape(3, c, d, 2);
+
+  const ColorTransform none;
+  // The square at its start, a third of the way, two thirds and its end.
+  for (int i = 0; i < 4; ++i) {
+    const Matrix m = Matrix::translate(i * 130 * kPx, 0);
+    t.placeObject2(static_cast<uint16_t>(1 + i), 1, &m, &none, i * 65535 / 3);
+  }
+  const Matrix origin;
+  t.placeObject2(5, 2, &origin, &none, 32768);
+  t.placeObject2(6, 3, &origin, &none, 21845);
+  t.showFrame();
+  return {"morph_shapes", writeMovie(t), 0};
+}
+
 std::vector<FeatureMovie> allFeatureMovies() {
-  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie()};
+  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie(), morphMovie()};
 }
 
 }  // namespace swfwriter

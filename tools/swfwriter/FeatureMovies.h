@@ -39,6 +39,17 @@ FeatureMovie clipMovie();
 // 15-bit and 32-bit, with and without alpha; fills repeating and clipped,
 // smoothed and hard, under rotation, skew and colour transforms.
 FeatureMovie bitmapsMovie();
+// Morph shapes at several ratios: a square turning into a disc with its
+// colour and line width; a gradient with moving stops and matrix and a
+// version-2 line; a bitmap fill growing. The builders of each morph's start
+// and end are given too, for drawing them as plain shapes.
+FeatureMovie morphMovie();
+struct MorphPair {
+  ShapeBuilder start, end;
+};
+// The first morph of morphMovie (a square into a disc), at (x, y) px.
+MorphPair squareToDisc(int x, int y);
+
 // A smooth picture with a few discs, kind to JPEG; `seed` varies it.
 Pixels photoPixels(int width, int height, int seed);
 

@@ -238,62 +238,8 @@ static void putFill(Bytes& out, const FillStyle& f, bool alpha) {
   if (f.type == FillStyle::Focal) putU16(out, static_cast<uint16_t>(std::lround(f.focalPoint * 256)));
 }
 
-Bytes ShapeBuilder::encode(int version, uint16_t id) const {
-  const bool alpha = version >= 3;
-  Bytes out;
-  putU16(out, id);
-  putRect(out, bounds());
-  if (version == 4) {
-    putRect(out, bounds_.xMin > bounds_.xMax ? TwipsRect{} : bounds_);
-    putU8(out, 0);  // no scaling strokes, non-zero winding not used
-  }
-
-  size_t group = 0;
-  int fillBits = 0, lineBits = 0;
-  // The style arrays of the next group, then its index bit counts.
-  auto putStyles = [&](Bytes& to, BitWriter& bits) {
-    const StyleGroup& g = groups_[group++];
-    auto putCount = [&](size_t n) {
-      if (n >= 0xFF && version >= 2) {
-        putU8(to, 0xFF);
-        putU16(to, static_cast<uint16_t>(n));
-      } else {
-        putU8(to, static_cast<uint8_t>(n));
-      }
-    };
-    putCount(g.fills.size());
-    for (const FillStyle& f : g.fills) putFill(to, f, alpha);
-    putCount(g.lines.size());
-    for (const LineStyle& l : g.lines) {
-      putU16(to, l.width);
-      if (version == 4) {
-        BitWriter flags;
-        flags.ub(l.startCap, 2);
-        flags.ub(l.join, 2);
-        flags.ub(l.fill.has_value(), 1);
-        flags.ub(l.noHScale, 1);
-        flags.ub(l.noVScale, 1);
-        flags.ub(0, 1);  // pixel hinting
-        flags.ub(0, 5);
-        flags.ub(l.noClose, 1);
-        flags.ub(l.endCap, 2);
-        append(to, flags.bytes());
-        if (l.join == 2) putU16(to, static_cast<uint16_t>(std::lround(l.miterLimit * 256)));
-        if (l.fill) {
-          putFill(to, *l.fill, true);
-          continue;
-        }
-      }
-      putColor(to, l.color, alpha);
-    }
-    fillBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(g.fills.size()));
-    lineBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(g.lines.size()));
-    bits.ub(fillBits, 4);
-    bits.ub(lineBits, 4);
-  };
-  BitWriter w;
-  putStyles(out, w);
-
+void ShapeBuilder::writeRecords(BitWriter& w, const int& fillBits, const int& lineBits, bool withStyles,
+                                const std::function<void(BitWriter&)>& newStyles) const {
   int32_t x = 0, y = 0;
   for (size_t i = 0; i < ops_.size();) {
     const Op& op = ops_[i];
@@ -301,11 +247,15 @@ Bytes ShapeBuilder::encode(int version, uint16_t id) const {
       w.ub(0, 1);   // non-edge
       w.ub(1, 1);   // new styles
       w.ub(0, 4);   // no line, fill or move changes
-      putStyles(w.bytes(), w);
+      newStyles(w);
       ++i;
       continue;
     }
     if (op.kind == Op::Style || op.kind == Op::Move) {
+      if (!withStyles && op.kind == Op::Style) {
+        ++i;
+        continue;
+      }
       // One style-change record for a run of style changes and moves.
       int fill0 = -1, fill1 = -1, line = -1;
       bool move = false;
@@ -316,7 +266,7 @@ Bytes ShapeBuilder::encode(int version, uint16_t id) const {
           move = true;
           mx = s.a;
           my = s.b;
-        } else {
+        } else if (withStyles) {
           if (s.fill0 >= 0) fill0 = s.fill0;
           if (s.fill1 >= 0) fill1 = s.fill1;
           if (s.line >= 0) line = s.line;
@@ -374,6 +324,144 @@ Bytes ShapeBuilder::encode(int version, uint16_t id) const {
     }
     ++i;
   }
+}
+
+// A DefineShape4 or DefineMorphShape2 line style's flags.
+static void putLineFlags(Bytes& to, const LineStyle& l) {
+  BitWriter flags;
+  flags.ub(l.startCap, 2);
+  flags.ub(l.join, 2);
+  flags.ub(l.fill.has_value(), 1);
+  flags.ub(l.noHScale, 1);
+  flags.ub(l.noVScale, 1);
+  flags.ub(0, 1);  // pixel hinting
+  flags.ub(0, 5);
+  flags.ub(l.noClose, 1);
+  flags.ub(l.endCap, 2);
+  append(to, flags.bytes());
+  if (l.join == 2) putU16(to, static_cast<uint16_t>(std::lround(l.miterLimit * 256)));
+}
+
+static void putMorphFill(Bytes& out, const FillStyle& a, const FillStyle& b) {
+  putU8(out, a.type);
+  if (a.type == FillStyle::Solid) {
+    putColor(out, a.color, true);
+    putColor(out, b.color, true);
+  } else if (a.isBitmap()) {
+    putU16(out, a.bitmapId);
+    putMatrix(out, a.gradientMatrix);
+    putMatrix(out, b.gradientMatrix);
+  } else {
+    putMatrix(out, a.gradientMatrix);
+    putMatrix(out, b.gradientMatrix);
+    putU8(out, static_cast<uint8_t>((a.spread << 6) | (a.interpolation << 4) | (a.stops.size() & 0x0F)));
+    for (size_t i = 0; i < a.stops.size(); ++i) {
+      putU8(out, a.stops[i].ratio);
+      putColor(out, a.stops[i].color, true);
+      putU8(out, b.stops[i].ratio);
+      putColor(out, b.stops[i].color, true);
+    }
+    if (a.type == FillStyle::Focal) {
+      putU16(out, static_cast<uint16_t>(std::lround(a.focalPoint * 256)));
+      putU16(out, static_cast<uint16_t>(std::lround(b.focalPoint * 256)));
+    }
+  }
+}
+
+Bytes ShapeBuilder::encodeMorph(const ShapeBuilder& end, int version, uint16_t id) const {
+  Bytes out;
+  putU16(out, id);
+  putRect(out, bounds());
+  putRect(out, end.bounds());
+  if (version >= 2) {
+    putRect(out, bounds());
+    putRect(out, end.bounds());
+    putU8(out, 0);
+  }
+  const size_t offsetAt = out.size();
+  putU32(out, 0);
+  const StyleGroup& a = groups_.front();
+  const StyleGroup& b = end.groups_.front();
+  putU8(out, static_cast<uint8_t>(a.fills.size()));
+  for (size_t i = 0; i < a.fills.size(); ++i) putMorphFill(out, a.fills[i], b.fills.at(i));
+  putU8(out, static_cast<uint8_t>(a.lines.size()));
+  for (size_t i = 0; i < a.lines.size(); ++i) {
+    putU16(out, a.lines[i].width);
+    putU16(out, b.lines.at(i).width);
+    if (version >= 2) {
+      putLineFlags(out, a.lines[i]);
+      if (a.lines[i].fill) {
+        putMorphFill(out, *a.lines[i].fill, *b.lines[i].fill);
+        continue;
+      }
+    }
+    putColor(out, a.lines[i].color, true);
+    putColor(out, b.lines[i].color, true);
+  }
+  const int fillBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(a.fills.size()));
+  const int lineBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(a.lines.size()));
+  BitWriter start;
+  start.ub(fillBits, 4);
+  start.ub(lineBits, 4);
+  writeRecords(start, fillBits, lineBits, true, [](BitWriter&) {});
+  start.ub(0, 6);
+  append(out, start.bytes());
+  const uint32_t offset = static_cast<uint32_t>(out.size() - offsetAt - 4);
+  for (int i = 0; i < 4; ++i) out[offsetAt + i] = static_cast<uint8_t>(offset >> (8 * i));
+  BitWriter finish;
+  finish.ub(0, 4);
+  finish.ub(0, 4);
+  end.writeRecords(finish, 0, 0, false, [](BitWriter&) {});
+  finish.ub(0, 6);
+  append(out, finish.bytes());
+  return out;
+}
+
+Bytes ShapeBuilder::encode(int version, uint16_t id) const {
+  const bool alpha = version >= 3;
+  Bytes out;
+  putU16(out, id);
+  putRect(out, bounds());
+  if (version == 4) {
+    putRect(out, bounds_.xMin > bounds_.xMax ? TwipsRect{} : bounds_);
+    putU8(out, 0);  // no scaling strokes, non-zero winding not used
+  }
+
+  size_t group = 0;
+  int fillBits = 0, lineBits = 0;
+  // The style arrays of the next group, then its index bit counts.
+  auto putStyles = [&](Bytes& to, BitWriter& bits) {
+    const StyleGroup& g = groups_[group++];
+    auto putCount = [&](size_t n) {
+      if (n >= 0xFF && version >= 2) {
+        putU8(to, 0xFF);
+        putU16(to, static_cast<uint16_t>(n));
+      } else {
+        putU8(to, static_cast<uint8_t>(n));
+      }
+    };
+    putCount(g.fills.size());
+    for (const FillStyle& f : g.fills) putFill(to, f, alpha);
+    putCount(g.lines.size());
+    for (const LineStyle& l : g.lines) {
+      putU16(to, l.width);
+      if (version == 4) {
+        putLineFlags(to, l);
+        if (l.fill) {
+          putFill(to, *l.fill, true);
+          continue;
+        }
+      }
+      putColor(to, l.color, alpha);
+    }
+    fillBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(g.fills.size()));
+    lineBits = BitWriter::bitsForUnsigned(static_cast<uint32_t>(g.lines.size()));
+    bits.ub(fillBits, 4);
+    bits.ub(lineBits, 4);
+  };
+  BitWriter w;
+  putStyles(out, w);
+  writeRecords(w, fillBits, lineBits, true, [&](BitWriter& bits) { putStyles(bits.bytes(), bits); });
   w.ub(0, 6);  // end of shape
   append(out, w.bytes());
   return out;
@@ -452,6 +540,10 @@ void TagStream::defineSprite(uint16_t id, const TagStream& timeline) {
   append(body, timeline.bytes());
   putU16(body, 0);  // End
   tag(tags::DefineSprite, body);
+}
+
+void TagStream::defineMorphShape(uint16_t id, const ShapeBuilder& start, const ShapeBuilder& end, int version) {
+  tag(version >= 2 ? tags::DefineMorphShape2 : tags::DefineMorphShape, start.encodeMorph(end, version, id), true);
 }
 
 void TagStream::jpegTables(const Bytes& tables) { tag(tags::JPEGTables, tables, true); }

@@ -4,6 +4,7 @@
 // bytes, shapes from pen moves, the file wrapped as FWS, CWS or ZWS.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ class ShapeBuilder {
 
   // The body of a DefineShape tag of `version` (1-4) with this id.
   Bytes encode(int version, uint16_t id) const;
+  // The body of a DefineMorphShape (version 1) or DefineMorphShape2 (2)
+  // from this shape at the start and `end` at the end: the same styles
+  // (paired by number, the first group only) and the same edges, in order.
+  Bytes encodeMorph(const ShapeBuilder& end, int version, uint16_t id) const;
   TwipsRect bounds() const;
 
  private:
@@ -148,6 +153,10 @@ class ShapeBuilder {
   };
   std::vector<Op> ops_;
   std::vector<StyleGroup> groups_{1};
+  // The shape records (without styles: the moves and edges alone), then
+  // the end record's caller adds; `newStyles` writes a new style group.
+  void writeRecords(BitWriter& w, const int& fillBits, const int& lineBits, bool withStyles,
+                    const std::function<void(BitWriter&)>& newStyles) const;
   int32_t penX_ = 0, penY_ = 0;
   TwipsRect bounds_{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
   void grow(int32_t x, int32_t y, int32_t margin = 0);
@@ -160,7 +169,8 @@ inline constexpr uint16_t End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject =
                           DefineBitsJPEG3 = 35, DefineBitsLossless2 = 36, DefineBitsJPEG4 = 90,
                           SetBackgroundColor = 9, DoAction = 12, DefineShape2 = 22, PlaceObject2 = 26,
                           RemoveObject2 = 28, DefineShape3 = 32, DefineSprite = 39, FrameLabel = 43,
-                          FileAttributes = 69, PlaceObject3 = 70, Metadata = 77, DefineShape4 = 83;
+                          FileAttributes = 69, PlaceObject3 = 70, Metadata = 77, DefineShape4 = 83,
+                          DefineMorphShape = 46, DefineMorphShape2 = 84;
 }
 
 // A sequence of tags: a movie's main timeline or a sprite's.
@@ -179,6 +189,7 @@ class TagStream {
   void frameLabel(const std::string& label);
   void doAction(const Bytes& actions);
   void defineSprite(uint16_t id, const TagStream& timeline);
+  void defineMorphShape(uint16_t id, const ShapeBuilder& start, const ShapeBuilder& end, int version = 1);
   // Bitmaps (see ImageData.h for making their bytes). DefineBits takes a
   // JPEG without its tables, which go into the one JPEGTables tag.
   void jpegTables(const Bytes& tables);

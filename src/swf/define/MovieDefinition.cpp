@@ -106,26 +106,57 @@ std::vector<FrameAction> MovieDefinition::frameActions(const TimelineDefinition&
   return out;
 }
 
-const Shape* MovieDefinition::shape(uint16_t id) const {
+const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
   if (auto it = shapes_.find(id); it != shapes_.end()) return it->second.get();
   const Character* c = character(id);
-  if (!c || c->kind != Character::Kind::Shape) return nullptr;
-  auto built = std::make_unique<Shape>();
-  size_t bytes = 0;
-  if (parseShape(body(c->tag), c->version, *built)) {
-    bytes = bytesOf(*built);
-  } else {
-    built.reset();
+  if (!c) return nullptr;
+  if (c->kind == Character::Kind::MorphShape) {
+    const uint32_t key = uint32_t{id} | (uint32_t{ratio} + 1) << 16;
+    if (auto it = shapes_.find(key); it != shapes_.end()) return it->second.get();
+    const MorphShape* m = morph(*c);
+    if (!m) return keepShape(key, nullptr, 0);
+    auto built = std::make_unique<Shape>(morphAt(*m, ratio));
+    const size_t bytes = bytesOf(*built);
+    return keepShape(key, std::move(built), bytes);
   }
+  if (c->kind != Character::Kind::Shape) return nullptr;
+  auto built = std::make_unique<Shape>();
+  if (!parseShape(body(c->tag), c->version, *built)) return keepShape(id, nullptr, 0);
+  const size_t bytes = bytesOf(*built);
+  return keepShape(id, std::move(built), bytes);
+}
+
+const MorphShape* MovieDefinition::morph(const Character& c) const {
+  uint16_t id = 0;
+  ByteReader(body(c.tag)).readU16(id);
+  if (auto it = morphs_.find(id); it != morphs_.end()) return it->second.get();
+  auto parsed = std::make_unique<MorphShape>();
+  size_t bytes = 0;
+  if (parseMorphShape(body(c.tag), c.version, *parsed)) {
+    bytes = sizeof(MorphShape) + (parsed->startEdges.size() + parsed->endEdges.size()) * sizeof(Edge) +
+            (parsed->startFills.size() * 2) * sizeof(FillStyle) + (parsed->startLines.size() * 2) * sizeof(LineStyle);
+  } else {
+    parsed.reset();
+  }
+  makeRoomForShape(bytes);  // counted with the shapes, and let go with them
+  return morphs_.emplace(id, std::move(parsed)).first->second.get();
+}
+
+void MovieDefinition::makeRoomForShape(size_t bytes) const {
   // A movie of more shapes than fit lets the ones built so far go and
   // builds them again as they are drawn.
-  if (shapeBytes_ + bytes > shapeMemory_ && !shapes_.empty()) {
+  if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty())) {
     shapes_.clear();
+    morphs_.clear();
     shapeBytes_ = 0;
     ++shapeGeneration_;
   }
   shapeBytes_ += bytes;
-  return shapes_.emplace(id, std::move(built)).first->second.get();
+}
+
+const Shape* MovieDefinition::keepShape(uint32_t key, std::unique_ptr<Shape> built, size_t bytes) const {
+  makeRoomForShape(bytes);
+  return shapes_.emplace(key, std::move(built)).first->second.get();
 }
 
 QImage MovieDefinition::bitmap(uint16_t id) const {

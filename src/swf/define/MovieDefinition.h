@@ -18,6 +18,7 @@
 #include "swf/define/BitmapCache.h"
 #include "swf/define/Characters.h"
 #include "swf/define/DisplayTags.h"
+#include "swf/define/MorphShapeTags.h"
 #include "swf/define/Shape.h"
 #include "swf/define/TimelineDefinition.h"
 #include "swf/read/Movie.h"
@@ -50,12 +51,13 @@ class MovieDefinition {
   // Decodes a place or remove tag of a timeline.
   std::optional<DisplayCommand> displayCommand(const TagRecord& t) const;
 
-  // The built shape for a shape character; null for anything else or a
-  // shape that cannot be read. Built on first use and kept, up to the
-  // shape memory in all: past it, the shapes built before are let go, so a
-  // shape is valid until the next call (or while shapeGeneration() stays).
-  // Not for use from several threads at once.
-  const Shape* shape(uint16_t id) const;
+  // The built shape for a shape character, or for a morph shape at
+  // `ratio`; null for anything else or a shape that cannot be read. Built
+  // on first use and kept (a morph shape per ratio), up to the shape memory
+  // in all: past it, the shapes built before are let go, so a shape is
+  // valid until the next call (or while shapeGeneration() stays). Not for
+  // use from several threads at once.
+  const Shape* shape(uint16_t id, uint16_t ratio = 0) const;
   // Changes whenever built shapes are let go: whoever keeps things keyed
   // by their addresses forgets them then.
   uint64_t shapeGeneration() const { return shapeGeneration_; }
@@ -79,7 +81,15 @@ class MovieDefinition {
   size_t spriteTags_ = 0;  // tags indexed inside sprites, capped like the movie's
   size_t labels_ = 0;      // labels kept in all timelines, capped
   size_t shapeMemory_;
-  mutable std::unordered_map<uint16_t, std::unique_ptr<Shape>> shapes_;
+  // Keeps a built shape (null: could not be built) under `key`.
+  const Shape* keepShape(uint32_t key, std::unique_ptr<Shape> built, size_t bytes) const;
+  const MorphShape* morph(const Character& c) const;
+  // Lets every built shape go when `bytes` more would not fit, and counts them.
+  void makeRoomForShape(size_t bytes) const;
+
+  // Shapes by id; morph shapes by id and ratio + 1 above it.
+  mutable std::unordered_map<uint32_t, std::unique_ptr<Shape>> shapes_;
+  mutable std::unordered_map<uint16_t, std::unique_ptr<MorphShape>> morphs_;
   mutable size_t shapeBytes_ = 0;
   mutable uint64_t shapeGeneration_ = 0;
   std::optional<TagRecord> jpegTables_;  // the first JPEGTables tag, shared by DefineBits images

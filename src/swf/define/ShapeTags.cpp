@@ -111,23 +111,8 @@ bool readStyleArrays(ByteReader& in, ShapeLayer& layer, int version, size_t& all
 
 }  // namespace
 
-bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
-  ByteReader in(body);
-  out = {};
-  if (!in.readU16(out.id) || !readRect(in, out.bounds)) return false;
-  if (version >= 4) {
-    Rect edgeBounds;
-    uint8_t flags;
-    if (!readRect(in, edgeBounds) || !in.readU8(flags)) return false;
-  }
-  size_t styleAllowance = limits::kMaxShapeStyles;
-  out.layers.emplace_back();
-  if (!readStyleArrays(in, out.layers.back(), version, styleAllowance)) return false;
-  uint32_t fillBits, lineBits;
-  if (!in.readUBits(4, fillBits) || !in.readUBits(4, lineBits)) return false;
-
-  std::vector<Edge> edges;
-  edges.reserve(std::min<size_t>(in.remaining() / 4, limits::kMaxShapeRecords));
+void readShapeEdges(ByteReader& in, int version, uint32_t fillBits, uint32_t lineBits, std::vector<Edge>& edges,
+                    const NewStylesReader& newStyles) {
   size_t records = 0;
   int32_t x = 0, y = 0;
   uint32_t fill0 = 0, fill1 = 0, line = 0;
@@ -156,11 +141,7 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
       if ((flags & 0x04) && !in.readUBits(fillBits, fill1)) break;
       if ((flags & 0x08) && !in.readUBits(lineBits, line)) break;
       if ((flags & 0x10) && version >= 2) {
-        out.drawnBounds |= buildOutlines(out.layers.back(), edges);
-        edges.clear();
-        out.layers.emplace_back();
-        if (!readStyleArrays(in, out.layers.back(), version, styleAllowance)) break;
-        if (!in.readUBits(4, fillBits) || !in.readUBits(4, lineBits)) break;
+        if (!newStyles || !newStyles(in, fillBits, lineBits)) break;
         // Styles chosen in this record refer to the new arrays; the others
         // start empty.
         if (!(flags & 0x02)) fill0 = 0;
@@ -198,14 +179,46 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
       y = ny;
     }
   }
+}
+
+bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
+  ByteReader in(body);
+  out = {};
+  if (!in.readU16(out.id) || !readRect(in, out.bounds)) return false;
+  if (version >= 4) {
+    Rect edgeBounds;
+    uint8_t flags;
+    if (!readRect(in, edgeBounds) || !in.readU8(flags)) return false;
+  }
+  size_t styleAllowance = limits::kMaxShapeStyles;
+  out.layers.emplace_back();
+  if (!readStyleArrays(in, out.layers.back(), version, styleAllowance)) return false;
+  uint32_t fillBits, lineBits;
+  if (!in.readUBits(4, fillBits) || !in.readUBits(4, lineBits)) return false;
+
+  std::vector<Edge> edges;
+  edges.reserve(std::min<size_t>(in.remaining() / 4, limits::kMaxShapeRecords));
+  readShapeEdges(in, version, fillBits, lineBits, edges,
+                 [&](ByteReader& styles, uint32_t& newFillBits, uint32_t& newLineBits) {
+                   out.drawnBounds |= buildOutlines(out.layers.back(), edges);
+                   edges.clear();
+                   out.layers.emplace_back();
+                   return readStyleArrays(styles, out.layers.back(), version, styleAllowance) &&
+                          styles.readUBits(4, newFillBits) && styles.readUBits(4, newLineBits);
+                 });
   // What the shape draws, strokes included, for skipping shapes off the
   // screen: the declared bounds may be empty or wrong.
   out.drawnBounds |= buildOutlines(out.layers.back(), edges);
-  for (const ShapeLayer& layer : out.layers) {
-    for (const QPainterPath& p : layer.fillPaths) out.elementCount += static_cast<size_t>(p.elementCount());
-    for (const QPainterPath& p : layer.linePaths) out.elementCount += static_cast<size_t>(p.elementCount());
-  }
+  countElements(out);
   return true;
+}
+
+void countElements(Shape& shape) {
+  shape.elementCount = 0;
+  for (const ShapeLayer& layer : shape.layers) {
+    for (const QPainterPath& p : layer.fillPaths) shape.elementCount += static_cast<size_t>(p.elementCount());
+    for (const QPainterPath& p : layer.linePaths) shape.elementCount += static_cast<size_t>(p.elementCount());
+  }
 }
 
 }  // namespace swf

@@ -68,8 +68,8 @@ void Renderer::forgetGoneShapes() {
   shapeGeneration_ = movie_.shapeGeneration();
 }
 
-const Shape* Renderer::shapeOf(uint16_t id) {
-  const Shape* shape = movie_.shape(id);
+const Shape* Renderer::shapeOf(uint16_t id, uint16_t ratio) {
+  const Shape* shape = movie_.shape(id, ratio);
   forgetGoneShapes();  // building it may have let others go
   return shape;
 }
@@ -156,7 +156,7 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
     if (cx.hidesEverything()) continue;
     if (o.timeline) {
       drawList(painter, o.children, m, cx, nesting + 1);
-    } else if (const Shape* shape = shapeOf(o.character)) {
+    } else if (const Shape* shape = shapeOf(o.character, o.ratio)) {
       drawShape(painter, *shape, m, cx);
     }
   }
@@ -310,7 +310,7 @@ QPainterPath Renderer::maskOf(const DisplayObject& o, const QTransform& parentTo
     for (const DisplayObject& child : o.children) {
       if (child.clipDepth == 0) mask.addPath(maskOf(child, m, nesting + 1));
     }
-  } else if (const Shape* shape = shapeOf(o.character)) {
+  } else if (const Shape* shape = shapeOf(o.character, o.ratio)) {
     const QTransform pixels = m * deviceBase_;
     for (const ShapeLayer& layer : shape->layers) {
       for (const QPainterPath& p : layer.fillPaths) {

@@ -71,8 +71,9 @@ class Renderer {
   // Clears what is kept by the address of a shape's parts when the movie
   // has let its built shapes go.
   void forgetGoneShapes();
-  // The built shape for an id, and the caches kept in step with it.
-  const Shape* shapeOf(uint16_t id);
+  // The built shape for an id (a morph shape at `ratio`), and the caches
+  // kept in step with it.
+  const Shape* shapeOf(uint16_t id, uint16_t ratio);
   // Takes `units` from the frame's budget; false (and nothing taken) when
   // they do not fit.
   bool spend(size_t units);
