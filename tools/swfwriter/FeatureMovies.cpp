@@ -487,8 +487,90 @@ FeatureMovie morphMovie() {
   return {"morph_shapes", writeMovie(t), 0};
 }
 
+namespace {
+
+// Defines font `id` of `version` made of the block letters, with its
+// DefineFontInfo for version 1.
+void defineBlockFont(TagStream& t, uint16_t id, int version) {
+  FontOptions o;
+  o.version = version;
+  o.name = "Blocks" + std::to_string(version);
+  const std::vector<Glyph> glyphs = blockGlyphs(version >= 3 ? 20 : 1);
+  t.tag(version == 1 ? 10 : version == 2 ? 48 : 75, fontBody(id, glyphs, o), true);
+  if (version == 1) t.tag(13, fontInfoBody(id, glyphs, o), true);
+}
+
+// A text record of `codes` in the block font at `heightPx`.
+TextRecord blockRecord(const std::u16string& codes, uint16_t font, int heightPx, Rgba color,
+                       std::optional<int16_t> x, std::optional<int16_t> y) {
+  const std::vector<Glyph> glyphs = blockGlyphs();
+  TextRecord r;
+  r.font = font;
+  r.height = static_cast<uint16_t>(heightPx * kPx);
+  r.color = color;
+  r.x = x;
+  r.y = y;
+  for (const char16_t c : codes) {
+    const auto g = std::find_if(glyphs.begin(), glyphs.end(), [&](const Glyph& g) { return g.code == c; });
+    if (g == glyphs.end()) continue;
+    r.glyphs.push_back({static_cast<uint32_t>(g - glyphs.begin()),
+                        static_cast<int32_t>(std::lround(g->advance * heightPx * kPx / 1024.0))});
+  }
+  return r;
+}
+
+}  // namespace
+
+Bytes textLineMovie(const std::u16string& codes, int fontVersion, int heightPx, int x, int y, Rgba color,
+                    bool olderLayout, int textVersion) {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+  defineBlockFont(t, 1, fontVersion);
+  const TextRecord r = blockRecord(codes, 1, heightPx, color, 0, 0);
+  t.tag(textVersion >= 2 ? 33 : 11, textBody(2, {0, 550 * kPx, 0, 400 * kPx}, Matrix::translate(x * kPx, y * kPx), {r},
+                                             textVersion, olderLayout), true);
+  t.place(1, 2);
+  t.showFrame();
+  return writeMovie(t);
+}
+
+FeatureMovie textMovie() {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+  defineBlockFont(t, 1, 1);
+  defineBlockFont(t, 2, 2);
+  defineBlockFont(t, 3, 3);
+  const TwipsRect page{0, 550 * kPx, 0, 400 * kPx};
+  t.tag(11, textBody(10, page, Matrix::translate(20 * kPx, 60 * kPx), {blockRecord(u"ILOT0", 1, 40, rgb(0, 0, 0), 0, 0)}, 1),
+        true);
+  // Two colours, the second translucent, on the next line.
+  t.tag(33,
+        textBody(11, page, Matrix::translate(20 * kPx, 140 * kPx),
+                 {blockRecord(u"TOIL", 2, 50, rgb(0xD0, 0x20, 0x20), 0, 0),
+                  blockRecord(u"0\u4E2D", 2, 50, rgb(0x20, 0x40, 0xD0, 0x90), std::nullopt, std::nullopt),
+                  blockRecord(u"LOT", 2, 30, rgb(0x20, 0x90, 0x30), 0, 60 * kPx)},
+                 2),
+        true);
+  // DefineFont3, the older layout, a turned matrix.
+  const double turn = -20 * M_PI / 180;
+  t.tag(33,
+        textBody(12, page,
+                 {std::cos(turn), std::cos(turn), std::sin(turn), -std::sin(turn), 300 * kPx, 120 * kPx},
+                 {blockRecord(u"TILT\u4E2D", 3, 36, rgb(0x10, 0x70, 0x40), 0, 0)}, 2, true),
+        true);
+  t.place(1, 10);
+  t.place(2, 11);
+  t.place(3, 12);
+  // The first line again, enlarged and tinted, through a placing matrix.
+  const Matrix big{1.6, 1.6, 0, 0, 0, 220 * kPx};
+  const ColorTransform tint{256, 256, 256, 256, 200, 0, 100, 0};
+  t.placeObject2(4, 10, &big, &tint);
+  t.showFrame();
+  return {"static_text", writeMovie(t), 0};
+}
+
 std::vector<FeatureMovie> allFeatureMovies() {
-  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie(), morphMovie()};
+  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie(), morphMovie(), textMovie()};
 }
 
 }  // namespace swfwriter

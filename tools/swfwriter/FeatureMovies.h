@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ImageData.h"
+#include "TextData.h"
 #include "SwfWriter.h"
 
 namespace swfwriter {
@@ -49,6 +50,16 @@ struct MorphPair {
 };
 // The first morph of morphMovie (a square into a disc), at (x, y) px.
 MorphPair squareToDisc(int x, int y);
+
+// Static text in fonts of every version: DefineFont with DefineFontInfo,
+// DefineFont2 with a layout, DefineFont3; runs of several colours with
+// alpha, the older record layout, a turned text matrix.
+FeatureMovie textMovie();
+// One line of text: `codes` in a font of `fontVersion` (1-3) at `heightPx`,
+// at (x, y) px with the baseline at y, in `color`; DefineText2 unless
+// `textVersion` is 1.
+Bytes textLineMovie(const std::u16string& codes, int fontVersion, int heightPx, int x, int y, Rgba color,
+                    bool olderLayout = false, int textVersion = 2);
 
 // A smooth picture with a few discs, kind to JPEG; `seed` varies it.
 Pixels photoPixels(int width, int height, int seed);

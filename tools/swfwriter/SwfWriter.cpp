@@ -417,6 +417,15 @@ Bytes ShapeBuilder::encodeMorph(const ShapeBuilder& end, int version, uint16_t i
   return out;
 }
 
+Bytes ShapeBuilder::encodeGlyph() const {
+  BitWriter w;
+  w.ub(1, 4);
+  w.ub(0, 4);
+  writeRecords(w, 1, 0, true, [](BitWriter&) {});
+  w.ub(0, 6);
+  return w.bytes();
+}
+
 Bytes ShapeBuilder::encode(int version, uint16_t id) const {
   const bool alpha = version >= 3;
   Bytes out;

@@ -139,6 +139,8 @@ class ShapeBuilder {
   // from this shape at the start and `end` at the end: the same styles
   // (paired by number, the first group only) and the same edges, in order.
   Bytes encodeMorph(const ShapeBuilder& end, int version, uint16_t id) const;
+  // A font glyph: the SHAPE record alone (one fill, index 1; no lines).
+  Bytes encodeGlyph() const;
   TwipsRect bounds() const;
 
  private:

@@ -5,6 +5,7 @@
 #include "swf/Limits.h"
 #include "swf/define/BitmapTags.h"
 #include "swf/define/ShapeTags.h"
+#include "swf/define/TextTags.h"
 #include "swf/define/SpriteTags.h"
 #include "swf/read/ByteReader.h"
 #include "swf/read/Records.h"
@@ -64,6 +65,11 @@ void MovieDefinition::define(const TagRecord& t) {
     if (!jpegTables_) jpegTables_ = t;
     return;
   }
+  if (t.code == tag::DefineFontInfo || t.code == tag::DefineFontInfo2 || t.code == tag::DefineFontName) {
+    uint16_t fontId;
+    if (ByteReader(body(t)).readU16(fontId)) (t.code == tag::DefineFontName ? fontNames_ : fontInfo_).try_emplace(fontId, t);
+    return;
+  }
   const std::optional<CharacterTag> kind = characterTag(t.code);
   if (!kind) return;
   ByteReader in(body(t));
@@ -119,11 +125,41 @@ const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
     const size_t bytes = bytesOf(*built);
     return keepShape(key, std::move(built), bytes);
   }
+  if (c->kind == Character::Kind::Text) {
+    StaticText text;
+    if (!parseStaticText(body(c->tag), c->version, text)) return keepShape(id, nullptr, 0);
+    auto built = std::make_unique<Shape>(buildStaticText(text, [this](uint16_t font) { return this->font(font); }));
+    const size_t bytes = bytesOf(*built);
+    return keepShape(id, std::move(built), bytes);
+  }
   if (c->kind != Character::Kind::Shape) return nullptr;
   auto built = std::make_unique<Shape>();
   if (!parseShape(body(c->tag), c->version, *built)) return keepShape(id, nullptr, 0);
   const size_t bytes = bytesOf(*built);
   return keepShape(id, std::move(built), bytes);
+}
+
+const Font* MovieDefinition::font(uint16_t id) const {
+  if (auto it = fonts_.find(id); it != fonts_.end()) return it->second.get();
+  const Character* c = character(id);
+  if (!c || c->kind != Character::Kind::Font) return nullptr;
+  auto parsed = std::make_unique<Font>();
+  size_t bytes = 0;
+  if (parseFont(body(c->tag), c->version, *parsed)) {
+    if (auto info = fontInfo_.find(id); info != fontInfo_.end()) {
+      applyFontInfo(body(info->second), info->second.code == tag::DefineFontInfo2 ? 2 : 1, *parsed);
+    }
+    if (auto name = fontNames_.find(id); name != fontNames_.end()) {
+      const QString given = fontNameOf(body(name->second));
+      if (!given.isEmpty()) parsed->name = given;
+    }
+    bytes = sizeof(Font) + parsed->codes.size() * (sizeof(QPainterPath) + 16);
+    for (const QPainterPath& g : parsed->glyphs) bytes += static_cast<size_t>(g.elementCount()) * sizeof(QPainterPath::Element) * 3 / 2;
+  } else {
+    parsed.reset();
+  }
+  makeRoomForShape(bytes);
+  return fonts_.emplace(id, std::move(parsed)).first->second.get();
 }
 
 const MorphShape* MovieDefinition::morph(const Character& c) const {
@@ -145,9 +181,10 @@ const MorphShape* MovieDefinition::morph(const Character& c) const {
 void MovieDefinition::makeRoomForShape(size_t bytes) const {
   // A movie of more shapes than fit lets the ones built so far go and
   // builds them again as they are drawn.
-  if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty())) {
+  if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty() && fonts_.empty())) {
     shapes_.clear();
     morphs_.clear();
+    fonts_.clear();
     shapeBytes_ = 0;
     ++shapeGeneration_;
   }

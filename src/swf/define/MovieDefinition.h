@@ -18,6 +18,7 @@
 #include "swf/define/BitmapCache.h"
 #include "swf/define/Characters.h"
 #include "swf/define/DisplayTags.h"
+#include "swf/define/FontTags.h"
 #include "swf/define/MorphShapeTags.h"
 #include "swf/define/Shape.h"
 #include "swf/define/TimelineDefinition.h"
@@ -62,6 +63,11 @@ class MovieDefinition {
   // by their addresses forgets them then.
   uint64_t shapeGeneration() const { return shapeGeneration_; }
 
+  // A font character with what DefineFontInfo and DefineFontName add; null
+  // for anything else. Read on first use and kept with the shapes (let go
+  // when they are).
+  const Font* font(uint16_t id) const;
+
   // The picture of a bitmap character (premultiplied ARGB32); a null image
   // for anything else or a bitmap that cannot be decoded. Decoded on first
   // use and kept within the bitmap memory (see BitmapCache). Not for use
@@ -92,7 +98,10 @@ class MovieDefinition {
   mutable std::unordered_map<uint16_t, std::unique_ptr<MorphShape>> morphs_;
   mutable size_t shapeBytes_ = 0;
   mutable uint64_t shapeGeneration_ = 0;
-  std::optional<TagRecord> jpegTables_;  // the first JPEGTables tag, shared by DefineBits images
+  std::optional<TagRecord> jpegTables_;
+  // DefineFontInfo (1, 2) and DefineFontName tags by font id: the first of each.
+  std::unordered_map<uint16_t, TagRecord> fontInfo_, fontNames_;
+  mutable std::unordered_map<uint16_t, std::unique_ptr<Font>> fonts_;  // the first JPEGTables tag, shared by DefineBits images
   mutable BitmapCache bitmaps_;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// Fonts and static text for the writer: DefineFont (with DefineFontInfo),
+// DefineFont2 and DefineFont3 bodies from glyph outlines, a small font of
+// block letters to make them from, and DefineText/DefineText2 bodies in the
+// common and the older record layout.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SwfWriter.h"
+
+namespace swfwriter {
+
+struct Glyph {
+  uint16_t code;
+  ShapeBuilder outline;  // in glyph units, baseline at y = 0, fill index 1
+  int16_t advance;       // glyph units
+};
+
+// Block letters for the codes "ILOT", the digit "0" and 中 (U+4E2D), in
+// units of `unit` per 1/1024 em (1 for DefineFont and DefineFont2, 20 for
+// DefineFont3).
+std::vector<Glyph> blockGlyphs(double unit = 1);
+
+struct FontOptions {
+  int version = 2;  // 1: DefineFont (codes in DefineFontInfo), 2, 3
+  std::string name = "Blocks";
+  bool bold = false, italic = false;
+  bool layout = true;  // metrics and advances (versions 2 and 3)
+  bool wideCodes = true;
+};
+// The body of the DefineFont tag of `options.version`.
+Bytes fontBody(uint16_t id, const std::vector<Glyph>& glyphs, const FontOptions& options);
+// The body of a DefineFontInfo (version 1) or DefineFontInfo2 (2).
+Bytes fontInfoBody(uint16_t id, const std::vector<Glyph>& glyphs, const FontOptions& options, int infoVersion = 1);
+
+struct TextRecord {
+  std::optional<uint16_t> font;  // with its height
+  uint16_t height = 0;           // twips
+  std::optional<Rgba> color;
+  std::optional<int16_t> x, y;
+  // Glyph indices (into the font's glyphs) and advances in twips.
+  std::vector<std::pair<uint32_t, int32_t>> glyphs;
+};
+// The body of a DefineText (version 1) or DefineText2 (2). `olderLayout`
+// writes the second half of each record's glyphs as a glyph record of its
+// own, without a style record (at most 127 glyphs each).
+Bytes textBody(uint16_t id, const TwipsRect& bounds, const Matrix& m, const std::vector<TextRecord>& records,
+               int version = 2, bool olderLayout = false);
+
+}  // namespace swfwriter
