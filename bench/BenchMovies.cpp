@@ -2,6 +2,7 @@
 
 #include "FeatureMovies.h"
 #include "ImageData.h"
+#include "TextData.h"
 
 #include <cmath>
 #include <random>
@@ -154,6 +155,36 @@ swfwriter::Bytes placedBitmapsMovie(int count) {
                    static_cast<int32_t>(1280 * 20 * unit(random)), static_cast<int32_t>(720 * 20 * unit(random))};
     t.place(static_cast<uint16_t>(n + 1), static_cast<uint16_t>(100 + 2 * (n % kBitmaps) + n % 2), m);
   }
+  t.showFrame();
+  MovieOptions o;
+  o.stage = {0, 1280 * 20, 0, 720 * 20};
+  return writeMovie(t, o);
+}
+
+swfwriter::Bytes staticTextMovie(int glyphs) {
+  using namespace swfwriter;
+  const std::vector<Glyph> font = blockGlyphs();
+  TagStream t;
+  t.background({255, 255, 255});
+  t.tag(48, fontBody(1, font, FontOptions{}), true);
+  constexpr int kHeight = 16 * 20, kPerLine = 60;
+  const Rgba colors[4] = {{0, 0, 0}, {200, 30, 30}, {30, 60, 200}, {20, 140, 40}};
+  std::vector<TextRecord> records;
+  for (int n = 0; n < glyphs; n += kPerLine) {
+    TextRecord r;
+    r.font = 1;
+    r.height = kHeight;
+    r.color = colors[(n / kPerLine) % 4];
+    r.x = 0;
+    r.y = static_cast<int16_t>((n / kPerLine) * 20 * 20);
+    for (int i = n; i < std::min(glyphs, n + kPerLine); ++i) {
+      const size_t g = static_cast<size_t>(i * 7 + i / 3) % font.size();
+      r.glyphs.push_back({static_cast<uint32_t>(g), font[g].advance * kHeight / 1024});
+    }
+    records.push_back(std::move(r));
+  }
+  t.tag(33, textBody(2, {0, 1280 * 20, 0, 720 * 20}, Matrix::translate(10 * 20, 20 * 20), records), true);
+  t.place(1, 2);
   t.showFrame();
   MovieOptions o;
   o.stage = {0, 1280 * 20, 0, 720 * 20};

@@ -24,4 +24,8 @@ swfwriter::Bytes animatedMovie(int objects, int frames, double fps, int gradient
 // 200 x 150 ones; every other one smoothed.
 swfwriter::Bytes placedBitmapsMovie(int count);
 
+// A 1280 x 720 movie of one static text of `glyphs` block letters 16 px
+// high, in lines of 60 and four colours.
+swfwriter::Bytes staticTextMovie(int glyphs);
+
 }  // namespace bench

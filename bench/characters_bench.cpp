@@ -1,4 +1,5 @@
-// Bitmap figures, each measured against its baseline in the same run:
+// Bitmap and text figures, each measured against its baseline in the same
+// run:
 //
 //   DecodeLargeJpeg:    decoding a 4,000 x 3,000 DefineBitsJPEG2, against
 //                       TurboJPEG decoding the same JPEG bytes directly into
@@ -7,6 +8,9 @@
 //                       turned, half of them smoothed), against QPainter
 //                       drawing the same decoded images with the same
 //                       transforms and smoothing. Limit 1.3.
+//   DrawStaticText:     a 1280 x 720 frame of 2,000 glyphs of static text,
+//                       against QPainter filling the same glyph outlines
+//                       with the same colours. Limit 1.3.
 //
 // Each reports ours_ms, baseline_ms, ratio and ratio_to_limit (<= 1 meets it).
 
@@ -26,6 +30,7 @@
 #include "playback/PooledPaint.h"
 #include "swf/Player.h"
 #include "swf/define/BitmapTags.h"
+#include "swf/define/TextTags.h"
 #include "swf/read/TagCodes.h"
 
 namespace {
@@ -123,6 +128,62 @@ void BM_DrawPlacedBitmaps(benchmark::State& state) {
   p.report(state, 1.3);
 }
 BENCHMARK(BM_DrawPlacedBitmaps)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void BM_DrawStaticText(benchmark::State& state) {
+  const auto player = swf::Player::load(bench::staticTextMovie(2000));
+  QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+  const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
+  auto ours = [&] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    player->draw(painter, toImage);
+  };
+  ours();  // the text is built on the first draw
+
+  // The baseline's list: each glyph's outline, its transform to the image
+  // and its colour, from the same records.
+  struct Placed {
+    const QPainterPath* outline;
+    QTransform toDevice;
+    QBrush brush;
+  };
+  std::vector<Placed> placed;
+  const swf::DisplayObject& o = player->stage().displayList().at(0);
+  swf::StaticText text;
+  swf::parseStaticText(player->definition().body(player->definition().character(o.character)->tag), 2, text);
+  for (const swf::TextRun& run : text.runs) {
+    const swf::Font* font = player->definition().font(run.font);
+    const double scale = run.height / font->unitsPerEm;
+    double x = run.x;
+    for (const swf::TextRun::Glyph& g : run.glyphs) {
+      placed.push_back({&font->glyphs.at(g.index), QTransform(scale, 0, 0, scale, x, run.y) * text.matrix * o.matrix * toImage,
+                        QBrush(QColor(run.color.r, run.color.g, run.color.b, run.color.a))});
+      x += g.advance;
+    }
+  }
+  state.SetLabel(std::to_string(placed.size()) + " glyphs");
+  auto baseline = [&] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Placed& p : placed) {
+      painter.setTransform(p.toDevice);
+      painter.fillPath(*p.outline, p.brush);
+    }
+  };
+  auto pooled = [](const std::function<void()>& job) { return [job] { playback::runInPaintPool(job); }; };
+  Pair p;
+  for (auto _ : state) {
+    const double t = seconds(pooled(ours));
+    p.baseline += seconds(pooled(baseline));
+    p.ours += t;
+    ++p.runs;
+    state.SetIterationTime(t);
+  }
+  state.counters["cut"] = player->renderer().lastFrameCut();
+  p.report(state, 1.3);
+}
+BENCHMARK(BM_DrawStaticText)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace
 
