@@ -35,7 +35,9 @@ QRectF Player::stageRect() const {
 
 bool Player::gotoFrame(int frame) {
   stage_.beginWork(limits::kSeekWork);
-  return stage_.gotoFrame(frame);
+  const bool changed = stage_.gotoFrame(frame);
+  if (changed) buttons_.forgetButtons();
+  return changed;
 }
 
 bool Player::advance(std::chrono::nanoseconds elapsed) { return advanceFrames(clock_.framesDue(elapsed)); }
@@ -46,6 +48,8 @@ bool Player::advanceFrames(int frames) {
   stage_.beginWork(limits::kTickWork);
   bool changed = false;
   for (int i = 0; i < frames; ++i) changed = stage_.tick() || changed;
+  // A button may have come or gone under a pointer at rest.
+  if (changed) changed = buttons_.refresh() || changed;
   return changed;
 }
 
@@ -53,10 +57,26 @@ void Player::draw(QPainter& painter, const QTransform& stageToDevice) {
   renderer_.draw(painter, stage_.displayList(), stageToDevice);
 }
 
-bool Player::pointerMoved(QPointF) { return false; }
-bool Player::pointerPressed(QPointF) { return false; }
-bool Player::pointerReleased(QPointF) { return false; }
-bool Player::keyPressed(int, const QString&) { return false; }
+// Input gets a tick's budget of its own: the actions it runs may jump.
+bool Player::pointerMoved(QPointF stagePoint) {
+  stage_.beginWork(limits::kTickWork);
+  return buttons_.moved(stagePoint);
+}
+
+bool Player::pointerPressed(QPointF stagePoint) {
+  stage_.beginWork(limits::kTickWork);
+  return buttons_.pressed(stagePoint);
+}
+
+bool Player::pointerReleased(QPointF stagePoint) {
+  stage_.beginWork(limits::kTickWork);
+  return buttons_.released(stagePoint);
+}
+
+bool Player::keyPressed(int qtKey, const QString& text) {
+  stage_.beginWork(limits::kTickWork);
+  return buttons_.key(buttonKeyCode(qtKey, text));
+}
 
 void Player::mixAudio(std::span<int16_t> interleavedStereo, int) {
   std::fill(interleavedStereo.begin(), interleavedStereo.end(), int16_t{0});

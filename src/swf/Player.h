@@ -23,6 +23,7 @@
 
 #include "swf/define/MovieDefinition.h"
 #include "swf/draw/Renderer.h"
+#include "swf/play/ButtonInput.h"
 #include "swf/play/FrameClock.h"
 #include "swf/play/Stage.h"
 #include "swf/read/Movie.h"
@@ -82,16 +83,15 @@ class Player {
   Quality quality() const { return renderer_.quality(); }
   void setQuality(Quality quality) { renderer_.setQuality(quality); }
 
-  // Input, at a point of the stage (twips). The movie's buttons and text
-  // fields take these; each returns true when the picture may have
-  // changed. Movies react to none of them yet.
+  // Input, at a point of the stage (twips). The movie's buttons take these
+  // (see ButtonInput); each returns true when the picture may have changed.
   enum class Cursor { Arrow, PointingHand, Text };
   bool pointerMoved(QPointF stagePoint);
   bool pointerPressed(QPointF stagePoint);
   bool pointerReleased(QPointF stagePoint);
   bool keyPressed(int qtKey, const QString& text);
   // The pointer the stage asks for where it last was.
-  Cursor cursor() const { return Cursor::Arrow; }
+  Cursor cursor() const { return buttons_.overButton() ? Cursor::PointingHand : Cursor::Arrow; }
 
   // Sound: fills `interleavedStereo` (16-bit samples, left and right in
   // turn, at `sampleRate`) with what the movie plays. Silence for now.
@@ -108,6 +108,7 @@ class Player {
   Stage stage_;
   Renderer renderer_;
   FrameClock clock_;
+  ButtonInput buttons_{stage_};
 };
 
 }  // namespace swf

@@ -569,8 +569,62 @@ FeatureMovie textMovie() {
   return {"static_text", writeMovie(t), 0};
 }
 
+FeatureMovie buttonsMovie() {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+  auto rectShape = [&](uint16_t id, int x, int y, int w, int h, Rgba c) {
+    ShapeBuilder s;
+    s.rect(x * kPx, y * kPx, w * kPx, h * kPx, s.addFill(FillStyle::solid(c)));
+    t.defineShape(id, s, 3);
+  };
+  rectShape(1, 0, 0, 100, 60, rgb(0x90, 0x90, 0x90));
+  rectShape(2, 0, 0, 100, 60, rgb(0x30, 0x60, 0xE0));
+  rectShape(3, 0, 0, 100, 60, rgb(0x10, 0x20, 0x60));
+  ShapeBuilder disc;
+  disc.circle(50 * kPx, 30 * kPx, 30 * kPx, disc.addFill(FillStyle::solid(rgb(0, 0, 0))));
+  t.defineShape(4, disc, 3);
+  rectShape(5, 400, 300, 40, 40, rgb(0x20, 0xB0, 0x40));
+  rectShape(6, 460, 300, 40, 40, rgb(0xF0, 0x90, 0x10));
+  rectShape(7, 0, 70, 20, 20, rgb(0x20, 0xB0, 0x40));
+
+  using R = ButtonRecord;
+  auto gotoFrame = [](uint16_t f) {
+    Bytes b = actions::gotoFrame(f);
+    return b;
+  };
+  t.defineButton2(10, false,
+                  {{R::Up, 1, 1, {}, {}}, {R::Over, 2, 2, {}, {}}, {R::Down, 3, 3, {}, {}}, {R::Hit, 4, 4, {}, {}}},
+                  {{0x0800, 0, gotoFrame(1)}, {0x4000, 0, gotoFrame(2)}, {0, 'g', gotoFrame(1)}});
+  t.defineButton(11, {{R::Up | R::Over | R::Down | R::Hit, 1, 1, {}, {}}}, gotoFrame(1));
+  t.defineButtonCxform(11, {256, 128, 128, 256, 100, 0, 0, 0});
+  // Its click goes to the sprite's second frame, which adds a square below
+  // it: actions steer the timeline the button is on.
+  TagStream sprite;
+  sprite.place(1, 11);
+  sprite.doAction(actions::stop());
+  sprite.showFrame();
+  sprite.place(2, 7);
+  sprite.showFrame();
+  t.defineSprite(20, sprite);
+  for (const uint16_t id : {12, 13}) {
+    t.defineButton2(id, true, {{R::Up | R::Over | R::Hit, 1, 1, {}, {}}, {R::Down, 3, 2, {}, {}}},
+                    {{0x0800, 0, gotoFrame(id == 12 ? 1 : 2)}});
+  }
+  t.place(1, 10, Matrix::translate(20 * kPx, 20 * kPx));
+  t.place(2, 20, {1.5, 1.5, 0, 0, 300 * kPx, 50 * kPx});
+  t.place(3, 12, Matrix::translate(20 * kPx, 200 * kPx));
+  t.place(4, 13, Matrix::translate(140 * kPx, 200 * kPx));
+  t.doAction(actions::stop());
+  t.showFrame();
+  t.place(10, 5);
+  t.showFrame();
+  t.place(11, 6);
+  t.showFrame();
+  return {"buttons", writeMovie(t), 0};
+}
+
 std::vector<FeatureMovie> allFeatureMovies() {
-  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie(), morphMovie(), textMovie()};
+  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie(), morphMovie(), textMovie(), buttonsMovie()};
 }
 
 }  // namespace swfwriter

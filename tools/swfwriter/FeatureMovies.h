@@ -61,6 +61,17 @@ FeatureMovie textMovie();
 Bytes textLineMovie(const std::u16string& codes, int fontVersion, int heightPx, int x, int y, Rgba color,
                     bool olderLayout = false, int textVersion = 2);
 
+// Buttons on frame 0 (which stops): a DefineButton2 at (20, 20), 100 x 60,
+// grey, blue when the pointer is over it, dark when pressed, whose hit area
+// is the disc of radius 30 at its centre (70, 50); a click on it goes to
+// frame 1 (a green square at 400, 300), a release outside to frame 2 (an
+// orange one at 460, 300), the key "g" to frame 1. A DefineButton tinted
+// red by DefineButtonCxform inside a stopped sprite at (300, 50) scaled 1.5,
+// whose click moves the sprite to its frame 1, a green square at (300, 155)
+// 30 px wide. Two track-as-menu buttons at (20, 200) and (140, 200), whose
+// clicks go to frames 1 and 2.
+FeatureMovie buttonsMovie();
+
 // A smooth picture with a few discs, kind to JPEG; `seed` varies it.
 Pixels photoPixels(int width, int height, int seed);
 

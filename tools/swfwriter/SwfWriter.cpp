@@ -555,6 +555,64 @@ void TagStream::defineMorphShape(uint16_t id, const ShapeBuilder& start, const S
   tag(version >= 2 ? tags::DefineMorphShape2 : tags::DefineMorphShape, start.encodeMorph(end, version, id), true);
 }
 
+static void putButtonRecords(Bytes& body, const std::vector<ButtonRecord>& records, bool withColors) {
+  for (const ButtonRecord& r : records) {
+    putU8(body, r.states);
+    putU16(body, r.character);
+    putU16(body, r.depth);
+    putMatrix(body, r.matrix);
+    if (withColors) putColorTransform(body, r.colors);
+  }
+  putU8(body, 0);
+}
+
+void TagStream::defineButton(uint16_t id, const std::vector<ButtonRecord>& records, const Bytes& actions) {
+  Bytes body;
+  putU16(body, id);
+  putButtonRecords(body, records, false);
+  append(body, actions);
+  putU8(body, 0);  // ActionEnd
+  tag(7, body, true);
+}
+
+void TagStream::defineButton2(uint16_t id, bool trackAsMenu, const std::vector<ButtonRecord>& records,
+                              const std::vector<ButtonCondition>& conditions) {
+  Bytes body;
+  putU16(body, id);
+  putU8(body, trackAsMenu ? 1 : 0);
+  const size_t offsetAt = body.size();
+  putU16(body, 0);
+  putButtonRecords(body, records, true);
+  if (!conditions.empty()) {
+    const size_t offset = body.size() - offsetAt;
+    body[offsetAt] = static_cast<uint8_t>(offset);
+    body[offsetAt + 1] = static_cast<uint8_t>(offset >> 8);
+  }
+  for (size_t i = 0; i < conditions.size(); ++i) {
+    const ButtonCondition& c = conditions[i];
+    const size_t size = 4 + c.actions.size() + 1;
+    putU16(body, static_cast<uint16_t>(i + 1 < conditions.size() ? size : 0));
+    putU8(body, static_cast<uint8_t>(c.conditions >> 8));
+    putU8(body, static_cast<uint8_t>((c.conditions & 0x01) | c.key << 1));
+    append(body, c.actions);
+    putU8(body, 0);  // ActionEnd
+  }
+  tag(34, body, true);
+}
+
+void TagStream::defineButtonCxform(uint16_t id, const ColorTransform& c) {
+  Bytes body;
+  putU16(body, id);
+  BitWriter w;
+  w.ub(1, 1);  // multiply terms
+  w.ub(1, 1);  // add terms
+  const int bits = 10;
+  w.ub(bits, 4);
+  for (const int16_t v : {c.mulR, c.mulG, c.mulB, c.addR, c.addG, c.addB}) w.sb(v, bits);
+  append(body, w.bytes());
+  tag(23, body);
+}
+
 void TagStream::jpegTables(const Bytes& tables) { tag(tags::JPEGTables, tables, true); }
 
 void TagStream::defineBits(uint16_t id, const Bytes& jpegWithoutTables) {

@@ -175,6 +175,23 @@ inline constexpr uint16_t End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject =
                           DefineMorphShape = 46, DefineMorphShape2 = 84;
 }
 
+// One character of a button and the states it shows in.
+struct ButtonRecord {
+  enum State : uint8_t { Up = 1, Over = 2, Down = 4, Hit = 8 };
+  uint8_t states = Up;
+  uint16_t character = 0;
+  uint16_t depth = 1;
+  Matrix matrix;
+  ColorTransform colors;  // DefineButton2 only
+};
+// DefineButton2 actions and the transitions (and key) that run them; the
+// condition bits as stored, first byte high (0x0800: released over it).
+struct ButtonCondition {
+  uint16_t conditions = 0x0800;
+  uint8_t key = 0;
+  Bytes actions;  // ending with ActionEnd is the writer's
+};
+
 // A sequence of tags: a movie's main timeline or a sprite's.
 class TagStream {
  public:
@@ -192,6 +209,12 @@ class TagStream {
   void doAction(const Bytes& actions);
   void defineSprite(uint16_t id, const TagStream& timeline);
   void defineMorphShape(uint16_t id, const ShapeBuilder& start, const ShapeBuilder& end, int version = 1);
+  // DefineButton: its actions run on release over it.
+  void defineButton(uint16_t id, const std::vector<ButtonRecord>& records, const Bytes& actions);
+  void defineButton2(uint16_t id, bool trackAsMenu, const std::vector<ButtonRecord>& records,
+                     const std::vector<ButtonCondition>& conditions);
+  // The colour transform (without alpha) of a DefineButton's characters.
+  void defineButtonCxform(uint16_t id, const ColorTransform& colors);
   // Bitmaps (see ImageData.h for making their bytes). DefineBits takes a
   // JPEG without its tables, which go into the one JPEGTables tag.
   void jpegTables(const Bytes& tables);

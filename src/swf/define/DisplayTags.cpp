@@ -6,7 +6,6 @@
 #include "swf/read/TagCodes.h"
 
 namespace swf {
-namespace {
 
 // The parameter size of each filter type; gradient filters depend on their
 // colour count, convolution on its matrix size.
@@ -41,8 +40,6 @@ bool readFilter(ByteReader& in, Filter& f) {
   if (size <= limits::kMaxFilterBytes) f.parameters.assign(bytes.begin(), bytes.end());
   return true;
 }
-
-}  // namespace
 
 bool isDisplayTag(uint16_t code) {
   return code == tag::PlaceObject || code == tag::PlaceObject2 || code == tag::PlaceObject3 ||

@@ -50,6 +50,10 @@ struct DisplayCommand {
   FilterList filters;  // at most limits::kMaxFilters
 };
 
+// Reads one filter of a filter list (PlaceObject3, DefineButton2); false
+// for an unknown type, whose length cannot be known.
+bool readFilter(ByteReader& in, Filter& f);
+
 // Whether a tag code is one of the five above; one of the two removes.
 bool isDisplayTag(uint16_t code);
 bool isRemoveTag(uint16_t code);

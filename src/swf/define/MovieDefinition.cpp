@@ -65,9 +65,14 @@ void MovieDefinition::define(const TagRecord& t) {
     if (!jpegTables_) jpegTables_ = t;
     return;
   }
-  if (t.code == tag::DefineFontInfo || t.code == tag::DefineFontInfo2 || t.code == tag::DefineFontName) {
-    uint16_t fontId;
-    if (ByteReader(body(t)).readU16(fontId)) (t.code == tag::DefineFontName ? fontNames_ : fontInfo_).try_emplace(fontId, t);
+  if (t.code == tag::DefineFontInfo || t.code == tag::DefineFontInfo2 || t.code == tag::DefineFontName ||
+      t.code == tag::DefineButtonCxform) {
+    uint16_t target;
+    if (!ByteReader(body(t)).readU16(target)) return;
+    (t.code == tag::DefineFontName       ? fontNames_
+     : t.code == tag::DefineButtonCxform ? buttonCxforms_
+                                         : fontInfo_)
+        .try_emplace(target, t);
     return;
   }
   const std::optional<CharacterTag> kind = characterTag(t.code);
@@ -162,6 +167,23 @@ const Font* MovieDefinition::font(uint16_t id) const {
   return fonts_.emplace(id, std::move(parsed)).first->second.get();
 }
 
+const Button* MovieDefinition::button(uint16_t id) const {
+  if (auto it = buttons_.find(id); it != buttons_.end()) return it->second.get();
+  const Character* c = character(id);
+  if (!c || c->kind != Character::Kind::Button) return nullptr;
+  auto parsed = std::make_unique<Button>();
+  size_t bytes = 0;
+  if (parseButton(body(c->tag), c->version, *parsed)) {
+    if (auto cx = buttonCxforms_.find(id); cx != buttonCxforms_.end()) applyButtonCxform(body(cx->second), *parsed);
+    bytes = sizeof(Button) + parsed->records.size() * sizeof(ButtonRecord) +
+            parsed->actions.size() * (sizeof(ButtonActions) + limits::kMaxFrameActions * sizeof(FrameAction));
+  } else {
+    parsed.reset();
+  }
+  makeRoomForShape(bytes);
+  return buttons_.emplace(id, std::move(parsed)).first->second.get();
+}
+
 const MorphShape* MovieDefinition::morph(const Character& c) const {
   uint16_t id = 0;
   ByteReader(body(c.tag)).readU16(id);
@@ -181,10 +203,11 @@ const MorphShape* MovieDefinition::morph(const Character& c) const {
 void MovieDefinition::makeRoomForShape(size_t bytes) const {
   // A movie of more shapes than fit lets the ones built so far go and
   // builds them again as they are drawn.
-  if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty() && fonts_.empty())) {
+  if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty() && fonts_.empty() && buttons_.empty())) {
     shapes_.clear();
     morphs_.clear();
     fonts_.clear();
+    buttons_.clear();
     shapeBytes_ = 0;
     ++shapeGeneration_;
   }

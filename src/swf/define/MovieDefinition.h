@@ -16,6 +16,7 @@
 #include "swf/Limits.h"
 #include "swf/define/ActionTags.h"
 #include "swf/define/BitmapCache.h"
+#include "swf/define/ButtonTags.h"
 #include "swf/define/Characters.h"
 #include "swf/define/DisplayTags.h"
 #include "swf/define/FontTags.h"
@@ -68,6 +69,10 @@ class MovieDefinition {
   // when they are).
   const Font* font(uint16_t id) const;
 
+  // A button character with its DefineButtonCxform; null for anything
+  // else. Read on first use and kept with the shapes.
+  const Button* button(uint16_t id) const;
+
   // The picture of a bitmap character (premultiplied ARGB32); a null image
   // for anything else or a bitmap that cannot be decoded. Decoded on first
   // use and kept within the bitmap memory (see BitmapCache). Not for use
@@ -101,6 +106,8 @@ class MovieDefinition {
   std::optional<TagRecord> jpegTables_;
   // DefineFontInfo (1, 2) and DefineFontName tags by font id: the first of each.
   std::unordered_map<uint16_t, TagRecord> fontInfo_, fontNames_;
+  std::unordered_map<uint16_t, TagRecord> buttonCxforms_;  // by button id
+  mutable std::unordered_map<uint16_t, std::unique_ptr<Button>> buttons_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<Font>> fonts_;  // the first JPEGTables tag, shared by DefineBits images
   mutable BitmapCache bitmaps_;
 };

@@ -154,7 +154,7 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
     if (!o.visible) continue;
     const ColorTransform cx = colors.after(o.colorTransform);
     if (cx.hidesEverything()) continue;
-    if (o.timeline) {
+    if (o.timeline || o.isButton) {
       drawList(painter, o.children, m, cx, nesting + 1);
     } else if (const Shape* shape = shapeOf(o.character, o.ratio)) {
       drawShape(painter, *shape, m, cx);
@@ -306,7 +306,7 @@ QPainterPath Renderer::maskOf(const DisplayObject& o, const QTransform& parentTo
   mask.setFillRule(Qt::WindingFill);
   if (nesting > limits::kMaxNesting) return mask;
   const QTransform m = o.matrix * parentToDevice;
-  if (o.timeline) {
+  if (o.timeline || o.isButton) {
     for (const DisplayObject& child : o.children) {
       if (child.clipDepth == 0) mask.addPath(maskOf(child, m, nesting + 1));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// One object on the stage: a shape, a sprite, or the main timeline itself,
-// which is a timeline object like any sprite, at the root.
+// One object on the stage: a shape, a sprite, a button, or the main
+// timeline itself, which is a timeline object like any sprite, at the root.
 
 #include <QTransform>
 #include <cstdint>
@@ -29,6 +29,11 @@ struct DisplayObject {
   int birthFrame = 0;           // the frame of the parent's timeline that placed it
   uint16_t birthCharacter = 0;  // the character it was placed with
   int characterFrame = 0;       // the frame that gave it its current character
+
+  // Buttons: the state shown (ButtonRecord::Up, Over or Down), whose
+  // characters are the children.
+  bool isButton = false;
+  uint8_t buttonState = 0;
 
   // Timelines only (sprites and the main timeline): their definition, the
   // frame on show, whether it runs, and their children by depth.

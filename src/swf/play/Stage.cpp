@@ -24,7 +24,8 @@ size_t subtreeSize(const DisplayObject& o) {
 
 bool anyAnimating(const List& list) {
   for (const DisplayObject& o : list) {
-    if (o.timeline && ((o.playing && o.timeline->frameCount() > 1) || anyAnimating(o.children))) return true;
+    if (o.timeline && o.playing && o.timeline->frameCount() > 1) return true;
+    if ((o.timeline || o.isButton) && anyAnimating(o.children)) return true;
   }
   return false;
 }
@@ -209,6 +210,7 @@ void Stage::tickChildren(List& list, int nesting) {
   for (DisplayObject& o : list) {
     if (overBudget()) return;
     if (o.timeline && o.placedAtStep < step_) advance(o, nesting + 1);
+    if (o.isButton) tickChildren(o.children, nesting + 1);
   }
 }
 
@@ -228,35 +230,79 @@ void Stage::gotoTimelineFrame(DisplayObject& timeline, int frame, int nesting) {
 
 void Stage::runFrameActions(DisplayObject& timeline, int nesting) {
   for (int hop = 0; hop < limits::kMaxActionHops; ++hop) {
-    const int before = timeline.frame;
-    bool jumped = false;
     size_t bytes = 0;
     // The actions belong to the frame entered; they are a copy, as a jump
     // moves the timeline on.
-    const std::vector<FrameAction> actions = movie_->frameActions(*timeline.timeline, before, &bytes);
+    const std::vector<FrameAction> actions = movie_->frameActions(*timeline.timeline, timeline.frame, &bytes);
     spend(readingWork(bytes));
-    for (const FrameAction& a : actions) {
-      int target = -1;
-      switch (a.kind) {
-        case FrameAction::Kind::Stop: timeline.playing = false; break;
-        case FrameAction::Kind::Play: timeline.playing = true; break;
-        case FrameAction::Kind::NextFrame: target = timeline.frame + 1; break;
-        case FrameAction::Kind::PreviousFrame: target = std::max(0, timeline.frame - 1); break;
-        case FrameAction::Kind::GotoFrame: target = a.frame; break;
-        case FrameAction::Kind::GotoLabel:
-          spend(readingWork(a.label.size()));
-          target = timeline.timeline->findLabel(a.label);
-          break;
-      }
-      if (target < 0) continue;
-      timeline.playing = false;
-      gotoTimelineFrame(timeline, target, nesting);
-      jumped = jumped || timeline.frame != before;
-    }
-    if (jumped && &timeline == &root_) rootJumped_ = true;
+    const bool jumped = applyActions(timeline, actions, nesting);
     // The frame jumped to runs its own actions too.
     if (!jumped || overBudget()) return;
   }
+}
+
+bool Stage::applyActions(DisplayObject& timeline, const std::vector<FrameAction>& actions, int nesting) {
+  const int before = timeline.frame;
+  bool jumped = false;
+  for (const FrameAction& a : actions) {
+    int target = -1;
+    switch (a.kind) {
+      case FrameAction::Kind::Stop: timeline.playing = false; break;
+      case FrameAction::Kind::Play: timeline.playing = true; break;
+      case FrameAction::Kind::NextFrame: target = timeline.frame + 1; break;
+      case FrameAction::Kind::PreviousFrame: target = std::max(0, timeline.frame - 1); break;
+      case FrameAction::Kind::GotoFrame: target = a.frame; break;
+      case FrameAction::Kind::GotoLabel:
+        spend(readingWork(a.label.size()));
+        target = timeline.timeline->findLabel(a.label);
+        break;
+    }
+    if (target < 0) continue;
+    timeline.playing = false;
+    gotoTimelineFrame(timeline, target, nesting);
+    jumped = jumped || timeline.frame != before;
+  }
+  if (jumped && &timeline == &root_) rootJumped_ = true;
+  return jumped;
+}
+
+DisplayObject* Stage::findObject(const Path& path, DisplayObject** parent) {
+  DisplayObject* at = &root_;
+  for (const uint16_t depth : path) {
+    auto it = findDepth(at->children, depth);
+    if (it == at->children.end()) return nullptr;
+    if (parent) *parent = at;
+    at = &*it;
+  }
+  return path.empty() ? nullptr : at;
+}
+
+const DisplayObject* Stage::objectAt(const Path& path) const {
+  return const_cast<Stage*>(this)->findObject(path);
+}
+
+bool Stage::setButtonState(const Path& path, uint8_t state) {
+  DisplayObject* button = findObject(path);
+  if (!button || !button->isButton || button->buttonState == state) return false;
+  button->buttonState = state;
+  showButtonState(*button, static_cast<int>(path.size()));
+  return true;
+}
+
+bool Stage::runButtonActions(const Path& path, const std::vector<FrameAction>& actions) {
+  DisplayObject* parent = nullptr;
+  if (actions.empty() || !findObject(path, &parent) || !parent || !parent->timeline) return false;
+  changed_ = false;
+  rootJumped_ = false;
+  const int nesting = static_cast<int>(path.size()) - 1;
+  const bool played = std::any_of(actions.begin(), actions.end(), [](const FrameAction& a) {
+    return a.kind == FrameAction::Kind::Play || a.kind == FrameAction::Kind::Stop;
+  });
+  // The frame jumped to runs its own actions, as a jump in a frame's do.
+  if (applyActions(*parent, actions, nesting) && !overBudget()) runFrameActions(*parent, nesting);
+  // The main timeline is no longer where playing from frame 0 puts it.
+  if (rootJumped_) exact_ = false;
+  return changed_ || played;
 }
 
 void Stage::apply(List& list, const TimelineDefinition& timeline, int frame, int nesting) {
@@ -317,6 +363,7 @@ void Stage::place(List& list, const DisplayCommand& c, int frame, int nesting) {
       o.birthCharacter = c.character;
     }
     startSprite(o, nesting + 1);
+    startButton(o, nesting + 1);
   }
 }
 
@@ -387,6 +434,37 @@ void Stage::startSprite(DisplayObject& o, int nesting) {
   o.playing = true;
   apply(o.children, *timeline, 0, nesting);
   runFrameActions(o, nesting);
+}
+
+void Stage::startButton(DisplayObject& o, int nesting) {
+  const Button* button = movie_->button(o.character);
+  if (!button || nesting > limits::kMaxNesting) return;
+  o.isButton = true;
+  o.buttonState = ButtonRecord::Up;
+  showButtonState(o, nesting);
+}
+
+void Stage::showButtonState(DisplayObject& o, int nesting) {
+  for (const DisplayObject& child : o.children) release(child);
+  o.children.clear();
+  changed_ = true;
+  const Button* button = movie_->button(o.character);
+  if (!button) return;
+  for (const ButtonRecord& r : button->records) {
+    if (!(r.states & o.buttonState) || objects_ >= limits::kMaxObjects || overBudget()) continue;
+    spend(1);
+    DisplayObject child;
+    child.depth = r.depth;
+    child.character = r.character;
+    child.matrix = r.matrix;
+    child.colorTransform = r.colorTransform;
+    child.placedAtStep = step_;
+    auto at = std::upper_bound(o.children.begin(), o.children.end(), r.depth,
+                               [](uint16_t d, const DisplayObject& c) { return d < c.depth; });
+    DisplayObject& placed = *o.children.insert(at, std::move(child));
+    ++objects_;
+    startSprite(placed, nesting + 1);
+  }
 }
 
 void Stage::release(const DisplayObject& object) {

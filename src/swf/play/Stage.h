@@ -73,6 +73,17 @@ class Stage {
   void play() { root_.playing = true; }
   void stop() { root_.playing = false; }
 
+  // Buttons, found by the depths leading to them from the main timeline.
+  using Path = std::vector<uint16_t>;
+  // The object at a path; null when there is none.
+  const DisplayObject* objectAt(const Path& path) const;
+  // Shows a button in another state (ButtonRecord::Up, Over or Down).
+  // Returns true when it changed.
+  bool setButtonState(const Path& button, uint8_t state);
+  // Runs a button's actions on the timeline it is on, and then the actions
+  // of a frame they jump to. Returns true when the picture may have changed.
+  bool runButtonActions(const Path& button, const std::vector<FrameAction>& actions);
+
   // Plays a private copy of the main timeline on by up to `frames` frames,
   // keeping the snapshots it passes for this stage's seeks, so that a first
   // seek far into a long movie need not play the way there. Returns false
@@ -99,11 +110,18 @@ class Stage {
   void tickChildren(List& list, int nesting);
   void gotoTimelineFrame(DisplayObject& timeline, int frame, int nesting);
   void runFrameActions(DisplayObject& timeline, int nesting);
+  // Carries out timeline actions; true when the timeline jumped.
+  bool applyActions(DisplayObject& timeline, const std::vector<FrameAction>& actions, int nesting);
+  DisplayObject* findObject(const Path& path, DisplayObject** parent = nullptr);
 
   void apply(List& list, const TimelineDefinition& timeline, int frame, int nesting);
   void place(List& list, const DisplayCommand& c, int frame, int nesting);
   void rewind(List& list, const TimelineDefinition& timeline, int frame, int nesting);
   void startSprite(DisplayObject& object, int nesting);
+  // Makes a button of the object when its character is one, in its up state.
+  void startButton(DisplayObject& object, int nesting);
+  // The button's children for its state.
+  void showButtonState(DisplayObject& button, int nesting);
   void release(const DisplayObject& object);
 
   std::shared_ptr<const MovieDefinition> movie_;

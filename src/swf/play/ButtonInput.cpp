@@ -1,0 +1,168 @@
+#include "swf/play/ButtonInput.h"
+
+#include <Qt>
+
+#include "swf/Limits.h"
+#include "swf/play/HitTest.h"
+
+namespace swf {
+namespace {
+
+using Path = Stage::Path;
+
+const Button* buttonOf(const Stage& stage, const Path& path) {
+  const DisplayObject* o = stage.objectAt(path);
+  return o && o->isButton ? stage.movie().button(o->character) : nullptr;
+}
+
+// Every button on the stage, with the path to it.
+void collectButtons(const std::vector<DisplayObject>& list, Path& path, std::vector<Path>& out, int nesting) {
+  if (nesting > limits::kMaxNesting) return;
+  for (const DisplayObject& o : list) {
+    path.push_back(o.depth);
+    if (o.isButton) out.push_back(path);
+    if (o.timeline) collectButtons(o.children, path, out, nesting + 1);
+    path.pop_back();
+  }
+}
+
+}  // namespace
+
+bool ButtonInput::fire(const Path& button, uint16_t condition) {
+  const Button* b = buttonOf(stage_, button);
+  if (!b) return false;
+  // Copied first: running them may build other characters and let this
+  // button's definition go.
+  std::vector<std::vector<FrameAction>> due;
+  for (const ButtonActions& a : b->actions) {
+    if (a.conditions & condition) due.push_back(a.actions);
+  }
+  bool changed = false;
+  for (const std::vector<FrameAction>& actions : due) changed = stage_.runButtonActions(button, actions) || changed;
+  return changed;
+}
+
+bool ButtonInput::enter(const Path& target) {
+  bool changed = false;
+  if (!over_.empty()) {
+    changed = stage_.setButtonState(over_, ButtonRecord::Up);
+    changed = fire(over_, ButtonActions::OverUpToIdle) || changed;
+  }
+  over_ = target;
+  if (!over_.empty()) {
+    changed = stage_.setButtonState(over_, ButtonRecord::Over) || changed;
+    changed = fire(over_, ButtonActions::IdleToOverUp) || changed;
+  }
+  return changed;
+}
+
+bool ButtonInput::moved(QPointF stagePoint) {
+  last_ = stagePoint;
+  known_ = true;
+  const Path target = buttonAt(stage_, stagePoint);
+  if (!down_) {
+    // The same button, or one placed anew where it was: lit again, once.
+    if (target == over_) return !over_.empty() && stage_.setButtonState(over_, ButtonRecord::Over);
+    return enter(target);
+  }
+  const Path before = over_;
+  over_ = target;
+  if (held_.empty() || target == before) return false;
+  bool changed = false;
+  if (target == held_) {
+    changed = stage_.setButtonState(held_, ButtonRecord::Down);
+    return fire(held_, ButtonActions::OutDownToOverDown) || changed;
+  }
+  const Button* next = target.empty() ? nullptr : buttonOf(stage_, target);
+  if (next && next->trackAsMenu) {
+    // A menu: the press moves on to the button now under the pointer.
+    changed = stage_.setButtonState(held_, ButtonRecord::Up);
+    changed = fire(held_, ButtonActions::OverDownToIdle) || changed;
+    held_ = target;
+    changed = stage_.setButtonState(held_, ButtonRecord::Down) || changed;
+    return fire(held_, ButtonActions::IdleToOverDown) || changed;
+  }
+  if (before == held_) {
+    changed = stage_.setButtonState(held_, ButtonRecord::Up);
+    changed = fire(held_, ButtonActions::OverDownToOutDown) || changed;
+  }
+  return changed;
+}
+
+bool ButtonInput::pressed(QPointF stagePoint) {
+  bool changed = moved(stagePoint);
+  down_ = true;
+  if (over_.empty()) return changed;
+  held_ = over_;
+  changed = stage_.setButtonState(held_, ButtonRecord::Down) || changed;
+  return fire(held_, ButtonActions::OverUpToOverDown) || changed;
+}
+
+bool ButtonInput::released(QPointF stagePoint) {
+  bool changed = moved(stagePoint);
+  down_ = false;
+  if (!held_.empty() && over_ == held_) {
+    const Path clicked = held_;
+    held_.clear();
+    changed = stage_.setButtonState(clicked, ButtonRecord::Over) || changed;
+    return fire(clicked, ButtonActions::OverDownToOverUp) || changed;
+  }
+  if (!held_.empty()) {
+    changed = stage_.setButtonState(held_, ButtonRecord::Up) || changed;
+    changed = fire(held_, ButtonActions::OutDownToIdle) || changed;
+    held_.clear();
+  }
+  // Whatever is under the pointer now was not lit while it was held.
+  over_.clear();
+  return moved(stagePoint) || changed;
+}
+
+bool ButtonInput::refresh() { return known_ && !down_ && moved(last_); }
+
+bool ButtonInput::key(uint8_t code) {
+  if (code == 0) return false;
+  std::vector<Path> buttons;
+  Path path;
+  collectButtons(stage_.displayList(), path, buttons, 0);
+  std::vector<std::pair<Path, std::vector<FrameAction>>> due;
+  for (const Path& p : buttons) {
+    const Button* b = buttonOf(stage_, p);
+    if (!b) continue;
+    for (const ButtonActions& a : b->actions) {
+      if (a.key == code) due.push_back({p, a.actions});
+    }
+  }
+  bool changed = false;
+  for (const auto& [p, actions] : due) changed = stage_.runButtonActions(p, actions) || changed;
+  return changed;
+}
+
+void ButtonInput::forgetButtons() {
+  over_.clear();
+  held_.clear();
+}
+
+uint8_t buttonKeyCode(int qtKey, const QString& text) {
+  switch (qtKey) {
+    case Qt::Key_Left: return 1;
+    case Qt::Key_Right: return 2;
+    case Qt::Key_Home: return 3;
+    case Qt::Key_End: return 4;
+    case Qt::Key_Insert: return 5;
+    case Qt::Key_Delete: return 6;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Up: return 14;
+    case Qt::Key_Down: return 15;
+    case Qt::Key_PageUp: return 16;
+    case Qt::Key_PageDown: return 17;
+    case Qt::Key_Tab: return 18;
+    case Qt::Key_Escape: return 19;
+    default: break;
+  }
+  if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127) return static_cast<uint8_t>(text[0].unicode());
+  return 0;
+}
+
+}  // namespace swf

@@ -1,0 +1,59 @@
+#pragma once
+
+// The pointer and the keyboard on a stage's buttons: which button the
+// pointer is over and which one is held down, the state each shows, and the
+// actions their transitions run.
+//
+//   over a button          up -> over      (roll over)
+//   pressed on it          over -> down    (press)
+//   released on it         down -> over    (release: a click)
+//   dragged off, back on   down -> up -> down
+//   released off it        up              (release outside)
+//
+// While a track-as-menu button is held, moving onto another one hands the
+// press over to it, as a menu bar does.
+
+#include <QPointF>
+#include <cstdint>
+
+#include "swf/play/Stage.h"
+
+namespace swf {
+
+class ButtonInput {
+ public:
+  explicit ButtonInput(Stage& stage) : stage_(stage) {}
+
+  // Each returns true when the picture may have changed.
+  bool moved(QPointF stagePoint);
+  bool pressed(QPointF stagePoint);
+  bool released(QPointF stagePoint);
+  // A key in the format's codes (1-19 for the special keys, else ASCII):
+  // runs the actions of every button on the stage that waits for it.
+  bool key(uint8_t code);
+  // Looks again at where the pointer last was, after the stage changed.
+  bool refresh();
+
+  bool overButton() const { return !over_.empty(); }
+  // Forgets the buttons it knew, when the stage was put together anew (a
+  // seek): the next move finds them again.
+  void forgetButtons();
+
+ private:
+  // Runs the button's actions for `condition`.
+  bool fire(const Stage::Path& button, uint16_t condition);
+  bool enter(const Stage::Path& target);
+
+  Stage& stage_;
+  Stage::Path over_;     // the button under the pointer
+  Stage::Path held_;     // the button pressed, while the pointer is down
+  bool down_ = false;
+  bool known_ = false;   // whether the pointer has been seen
+  QPointF last_;
+};
+
+// The format's key code of a Qt key (and its text); 0 for a key buttons
+// cannot wait for.
+uint8_t buttonKeyCode(int qtKey, const QString& text);
+
+}  // namespace swf

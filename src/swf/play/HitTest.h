@@ -1,0 +1,26 @@
+#pragma once
+
+// Which button the pointer is over: the topmost button on the stage whose
+// hit area (the filled outlines of its hit state's characters, through
+// every matrix down to them) holds the point.
+
+#include <QPointF>
+#include <cstdint>
+#include <vector>
+
+#include "swf/define/MovieDefinition.h"
+#include "swf/play/Stage.h"
+
+namespace swf {
+
+// The path to the topmost button whose hit area holds `stagePoint`
+// (twips); empty when there is none.
+Stage::Path buttonAt(const Stage& stage, QPointF stagePoint);
+
+// Whether a character's filled area holds `point`, in the character's own
+// coordinates: shapes, morph shapes at `ratio`, text, and sprites by what
+// their first frame places.
+bool characterContains(const MovieDefinition& movie, uint16_t character, uint16_t ratio, QPointF point,
+                       int nesting = 0);
+
+}  // namespace swf

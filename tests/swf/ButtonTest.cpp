@@ -1,0 +1,128 @@
+// Buttons: the state each shows as the pointer moves, presses and
+// releases, the hit area (filled outlines through every matrix), the
+// actions of each transition and of keys, and track-as-menu.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "EngineFixtures.h"
+#include "FeatureMovies.h"
+#include "swf/play/ButtonInput.h"
+
+using namespace swfwriter;
+
+namespace {
+
+QPointF px(double x, double y) { return {x * 20, y * 20}; }
+
+struct ButtonsPlayer {
+  swf::Player player{movieOf(buttonsMovie().file)};
+  // The stage as it stands (a still of a frame would seek to it anew).
+  QColor at(int x, int y) {
+    QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
+    painter.end();
+    return image.pixelColor(x, y);
+  }
+};
+
+const QColor kUp(0x90, 0x90, 0x90), kOver(0x30, 0x60, 0xE0), kDown(0x10, 0x20, 0x60);
+
+}  // namespace
+
+TEST(Buttons, ShowTheirStatesAndClickRunsTheActions) {
+  ButtonsPlayer b;
+  EXPECT_EQ(b.at(70, 50), kUp);
+  EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::Arrow);
+  EXPECT_TRUE(b.player.pointerMoved(px(70, 50)));
+  EXPECT_EQ(b.at(70, 50), kOver);
+  EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::PointingHand);
+  EXPECT_FALSE(b.player.pointerMoved(px(72, 52)));  // still over it: nothing changes
+  EXPECT_TRUE(b.player.pointerPressed(px(72, 52)));
+  EXPECT_EQ(b.at(70, 50), kDown);
+  EXPECT_EQ(b.player.currentFrame(), 0);
+  EXPECT_TRUE(b.player.pointerReleased(px(72, 52)));
+  EXPECT_EQ(b.player.currentFrame(), 1);  // the click went to frame 1
+  EXPECT_EQ(b.at(70, 50), kOver);
+  EXPECT_EQ(b.at(420, 320), QColor(0x20, 0xB0, 0x40));
+  b.player.pointerMoved(px(300, 350));
+  EXPECT_EQ(b.at(70, 50), kUp);
+  EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::Arrow);
+}
+
+TEST(Buttons, HitAreaIsTheFilledOutlineNotItsBox) {
+  ButtonsPlayer b;
+  // Inside the drawn rectangle and the disc's box, outside the disc.
+  b.player.pointerMoved(px(24, 24));
+  EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::Arrow);
+  EXPECT_EQ(b.at(70, 50), kUp);
+  b.player.pointerMoved(px(70, 78));  // just inside the disc's bottom
+  EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::PointingHand);
+}
+
+TEST(Buttons, ReleaseOutsideRunsItsOwnActionsNotTheClick) {
+  ButtonsPlayer b;
+  b.player.pointerPressed(px(70, 50));
+  EXPECT_EQ(b.at(70, 50), kDown);
+  b.player.pointerMoved(px(300, 350));  // dragged off: the up state
+  EXPECT_EQ(b.at(70, 50), kUp);
+  b.player.pointerMoved(px(70, 50));  // and back on: down again
+  EXPECT_EQ(b.at(70, 50), kDown);
+  b.player.pointerMoved(px(300, 350));
+  b.player.pointerReleased(px(300, 350));
+  EXPECT_EQ(b.player.currentFrame(), 2);  // release outside goes to frame 2
+}
+
+TEST(Buttons, NestedSpriteMatricesAndColourTransformReachTheButton) {
+  ButtonsPlayer b;
+  // The DefineButton in a sprite at (300, 50) scaled 1.5: its 100 x 60
+  // rectangle covers 300..450 x 50..140, tinted red.
+  EXPECT_EQ(b.at(440, 130), QColor(0xF4, 0x48, 0x48));
+  b.player.pointerMoved(px(440, 130));
+  EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::PointingHand);
+  b.player.pointerMoved(px(455, 130));
+  EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::Arrow);
+  EXPECT_EQ(b.at(310, 165), QColor(Qt::white));
+  b.player.pointerPressed(px(440, 130));
+  b.player.pointerReleased(px(440, 130));
+  // The click moved the sprite the button is on, not the main timeline.
+  EXPECT_EQ(b.at(310, 165), QColor(0x20, 0xB0, 0x40));
+  EXPECT_EQ(b.player.currentFrame(), 0);
+}
+
+TEST(Buttons, KeysRunTheActionsThatWaitForThem) {
+  ButtonsPlayer b;
+  EXPECT_FALSE(b.player.keyPressed(Qt::Key_H, QStringLiteral("h")));
+  EXPECT_EQ(b.player.currentFrame(), 0);
+  EXPECT_TRUE(b.player.keyPressed(Qt::Key_G, QStringLiteral("g")));
+  EXPECT_EQ(b.player.currentFrame(), 1);
+  EXPECT_EQ(swf::buttonKeyCode(Qt::Key_Left, {}), 1);
+  EXPECT_EQ(swf::buttonKeyCode(Qt::Key_Return, QStringLiteral("\r")), 13);
+  EXPECT_EQ(swf::buttonKeyCode(Qt::Key_Escape, {}), 19);
+  EXPECT_EQ(swf::buttonKeyCode(Qt::Key_F5, {}), 0);
+}
+
+TEST(Buttons, TrackAsMenuHandsThePressOn) {
+  ButtonsPlayer b;
+  b.player.pointerPressed(px(60, 230));   // the first menu button
+  EXPECT_EQ(b.at(60, 230), kDown);
+  b.player.pointerMoved(px(180, 230));    // onto the second
+  EXPECT_EQ(b.at(60, 230), kUp);
+  EXPECT_EQ(b.at(180, 230), kDown);
+  b.player.pointerReleased(px(180, 230));
+  EXPECT_EQ(b.player.currentFrame(), 2);  // the second one's click
+}
+
+TEST(Buttons, ASeekForgetsThePointerAndTheNextMoveFindsThemAgain) {
+  ButtonsPlayer b;
+  b.player.pointerMoved(px(70, 50));
+  b.player.gotoFrame(0);
+  b.player.gotoFrame(1);
+  b.player.gotoFrame(0);
+  EXPECT_EQ(b.at(70, 50), kUp);
+  b.player.pointerMoved(px(71, 50));
+  EXPECT_EQ(b.at(70, 50), kOver);
+}
