@@ -30,6 +30,7 @@ constexpr int kWebTimeoutMs = 60'000;
 FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);  // buttons light up under the pointer
   setAccessibleName(QStringLiteral("影片"));
   frameTimer_.setTimerType(Qt::PreciseTimer);
   connect(&frameTimer_, &QTimer::timeout, this, &FlashPlayer::onFrameTimer);
@@ -108,6 +109,7 @@ void FlashPlayer::clearMovie() {
   view_.resetZoom();
   syncFrameTimer();
   redraw();
+  showMoviePointer();
 }
 
 void FlashPlayer::loadFile(const QString& path) {
@@ -359,7 +361,63 @@ void FlashPlayer::mouseDoubleClickEvent(QMouseEvent* event) {
   QWidget::mouseDoubleClickEvent(event);
 }
 
+bool FlashPlayer::takeInput(const std::function<bool(swf::Player&)>& act) {
+  if (!player_) return false;
+  const int before = player_->currentFrame();
+  bool changed = false;
+  if (!survivesMemoryShortage([&] { changed = act(*player_); })) return false;
+  if (changed) redraw();
+  showFrameChange(before);
+  syncFrameTimer();  // a button's actions may have stopped or started the movie
+  showMoviePointer();
+  return changed;
+}
+
+bool FlashPlayer::takePointer(QPointF at, bool (swf::Player::*act)(QPointF)) {
+  bool invertible = false;
+  const QTransform toStage = player_ ? stageToControl().inverted(&invertible) : QTransform();
+  if (!invertible) return false;
+  return takeInput([&](swf::Player& p) { return (p.*act)(toStage.map(at)); });
+}
+
+void FlashPlayer::showMoviePointer() {
+  const bool hand = player_ && player_->cursor() == swf::Player::Cursor::PointingHand;
+  if (hand == pointingHand_) return;
+  pointingHand_ = hand;
+  if (hand) {
+    setCursor(Qt::PointingHandCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+void FlashPlayer::mouseMoveEvent(QMouseEvent* event) {
+  takePointer(event->position(), &swf::Player::pointerMoved);
+  QWidget::mouseMoveEvent(event);
+}
+
+void FlashPlayer::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) takePointer(event->position(), &swf::Player::pointerPressed);
+  QWidget::mousePressEvent(event);
+}
+
+void FlashPlayer::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) takePointer(event->position(), &swf::Player::pointerReleased);
+  QWidget::mouseReleaseEvent(event);
+}
+
+void FlashPlayer::leaveEvent(QEvent* event) {
+  // Gone from the control: no button is under the pointer any more.
+  takePointer(QPointF(-1e7, -1e7), &swf::Player::pointerMoved);
+  QWidget::leaveEvent(event);
+}
+
 void FlashPlayer::keyPressEvent(QKeyEvent* event) {
+  // Esc stays the window's (it leaves full screen).
+  if (event->key() != Qt::Key_Escape &&
+      takeInput([&](swf::Player& p) { return p.keyPressed(event->key(), event->text()); })) {
+    return;
+  }
   if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
     if (!event->isAutoRepeat()) IsPlaying() ? Stop() : Play();  // a held key toggles once
     return;

@@ -98,7 +98,12 @@ class FlashPlayer : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  // Space plays or pauses.
+  // The movie's buttons take the pointer and keys.
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  // Keys go to the movie first; Space plays or pauses.
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -124,10 +129,18 @@ class FlashPlayer : public QWidget {
   void onFrameTimer();
   void setReadyState(int state);
   void showFrameChange(int before);
+  // Hands the movie an input (`act` on the player) and shows what it did;
+  // false when nothing changed.
+  bool takeInput(const std::function<bool(swf::Player&)>& act);
+  // Pointer events at a point of the control.
+  bool takePointer(QPointF at, bool (swf::Player::*act)(QPointF));
+  // The pointing hand over a movie's button, else the control's own.
+  void showMoviePointer();
   bool loadingFromWeb() const { return !reply_.isNull(); }
 
   QString address_;
   std::unique_ptr<swf::Player> player_;
+  bool pointingHand_ = false;
   bool showsFocusMark_ = true;
   bool loop_ = true;
   QImage frame_;  // the last frame drawn, at device pixels

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FeatureMovies.h"
 #include "Fixtures.h"
 #include "HttpTestServer.h"
 #include "TempAppFolder.h"
@@ -187,4 +188,27 @@ TEST_F(FlashPlayerTest, FailedOrReplacedWebMovieNeverShows) {
   QCoreApplication::processEvents();
   EXPECT_EQ(player.TotalFrames(), 3);
   EXPECT_EQ(player.Movie(), local);
+}
+
+// The pointer over a movie's button through the widget: the pointing hand,
+// and a click runs the button's actions (buttonsMovie: a click on the disc
+// at 70, 50 goes to frame 1). The stage fills the control 1:1 here.
+TEST_F(FlashPlayerTest, ButtonsTakeThePointerThroughTheControl) {
+  player.resize(550, 400);
+  player.setMovie(writeMovieFile(QStringLiteral("b.swf"), buttonsMovie().file));
+  player.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
+  EXPECT_EQ(player.cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(&player, QPoint(70, 50));
+  EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseClick(&player, Qt::LeftButton, {}, QPoint(70, 50));
+  EXPECT_EQ(player.CurrentFrame(), 1);
+  QTest::mouseMove(&player, QPoint(300, 350));
+  EXPECT_EQ(player.cursor().shape(), Qt::ArrowCursor);
+  // A key the movie waits for ("g": frame 1) and one it does not.
+  player.GotoFrame(0);
+  QTest::keyClick(&player, Qt::Key_H);
+  EXPECT_EQ(player.CurrentFrame(), 0);
+  QTest::keyClick(&player, Qt::Key_G);
+  EXPECT_EQ(player.CurrentFrame(), 1);
 }
