@@ -68,7 +68,7 @@ TEST(Fonts, EachVersionReadsItsCodesNamesAndMetrics) {
     EXPECT_FALSE(font.italic);
     ASSERT_EQ(font.glyphs.size(), glyphs.size());
     EXPECT_EQ(font.glyphOf('O'), 2);
-    EXPECT_EQ(font.glyphOf(0x4E2D), 5);
+    EXPECT_EQ(font.glyphOf(0x4E2D), 7);
     EXPECT_EQ(font.glyphOf('Z'), -1);
     EXPECT_EQ(font.unitsPerEm, version >= 3 ? 20480 : 1024);
     // The I's outline, in glyph units.

@@ -623,8 +623,63 @@ FeatureMovie buttonsMovie() {
   return {"buttons", writeMovie(t), 0};
 }
 
+FeatureMovie editTextMovie() {
+  TagStream t;
+  t.background(rgb(0xF0, 0xF0, 0xE0));
+  defineBlockFont(t, 1, 2);
+  auto field = [&](uint16_t id, int x, int y, int w, int h, EditTextOptions o) {
+    o.bounds = {x * kPx, (x + w) * kPx, y * kPx, (y + h) * kPx};
+    o.fontId = 1;
+    o.useOutlines = true;
+    t.tag(37, editTextBody(id, o), true);
+  };
+  EditTextOptions wrapping;
+  wrapping.height = 40 * kPx;
+  wrapping.multiline = wrapping.wordWrap = wrapping.border = wrapping.layout = true;
+  wrapping.leftMargin = wrapping.rightMargin = 10 * kPx;
+  wrapping.indent = 20 * kPx;
+  wrapping.leading = 5 * kPx;
+  wrapping.color = rgb(0x20, 0x20, 0x60);
+  wrapping.text = "ILOT TOIL LOT 0\xE4\xB8\xAD IT";
+  field(10, 20, 20, 250, 200, wrapping);
+  EditTextOptions html;
+  html.height = 36 * kPx;
+  html.multiline = html.html = html.border = true;
+  html.text = "<p align=\"center\"><font color=\"#C02020\">TILT</font></p><p align=\"right\">LO<u>IT</u></p>";
+  field(11, 290, 20, 240, 130, html);
+  EditTextOptions password;
+  password.height = 40 * kPx;
+  password.password = true;
+  password.text = "TILT";
+  field(12, 20, 240, 250, 60, password);
+  EditTextOptions cut;
+  cut.height = 40 * kPx;
+  cut.border = true;
+  cut.text = "LOTILOTILOTILOT";
+  field(13, 290, 170, 160, 60, cut);
+  for (uint16_t id = 10; id <= 13; ++id) t.place(id - 9, id);
+  t.showFrame();
+  return {"edit_text", writeMovie(t), 0};
+}
+
+Bytes deviceTextMovie(const std::string& utf8, const EditTextOptions& options, int width, int height) {
+  TagStream t;
+  t.background(rgb(0xFF, 0xFF, 0xFF));
+  FontOptions device;  // a font without outlines: the name is all it gives
+  device.name = "_sans";
+  t.tag(48, fontBody(1, {}, device), true);
+  EditTextOptions o = options;
+  o.bounds = {20 * kPx, (20 + width) * kPx, 20 * kPx, (20 + height) * kPx};
+  if (o.fontId < 0) o.fontId = 1;
+  o.text = utf8;
+  t.tag(37, editTextBody(2, o), true);
+  t.place(1, 2);
+  t.showFrame();
+  return writeMovie(t);
+}
+
 std::vector<FeatureMovie> allFeatureMovies() {
-  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie(), morphMovie(), textMovie(), buttonsMovie()};
+  return {edgeModelMovie(), gradientMovie(), linesMovie(), spritesMovie(), clipMovie(), bitmapsMovie(), morphMovie(), textMovie(), buttonsMovie(), editTextMovie()};
 }
 
 }  // namespace swfwriter

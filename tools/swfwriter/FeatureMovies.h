@@ -72,6 +72,14 @@ Bytes textLineMovie(const std::u16string& codes, int fontVersion, int heightPx, 
 // clicks go to frames 1 and 2.
 FeatureMovie buttonsMovie();
 
+// Text fields in the block font's outlines: a bordered, wrapping,
+// multi-line field with margins, indent and leading; an HTML field with
+// aligned paragraphs, a colour and an underline; a password field; a
+// single-line field cut at its bounds.
+FeatureMovie editTextMovie();
+// One text field in system fonts at (20, 20), `width` x `height` px.
+Bytes deviceTextMovie(const std::string& utf8, const EditTextOptions& options, int width = 500, int height = 300);
+
 // A smooth picture with a few discs, kind to JPEG; `seed` varies it.
 Pixels photoPixels(int width, int height, int seed);
 

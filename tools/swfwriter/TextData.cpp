@@ -54,6 +54,8 @@ std::vector<Glyph> blockGlyphs(double unit) {
     s.curveTo(at(40), at(-720), at(300), at(-720));
     polygon(s, box(240, -560, 120, 400), unit, true);
   });
+  add(' ', 300, [](ShapeBuilder&) {});
+  add('*', 600, [&](ShapeBuilder& s) { polygon(s, box(200, -500, 200, 200), unit); });
   add(0x4E2D, 1024, [&](ShapeBuilder& s) {
     polygon(s, box(100, -620, 824, 440), unit);
     polygon(s, box(260, -480, 504, 160), unit, true);
@@ -173,6 +175,33 @@ Bytes textBody(uint16_t id, const TwipsRect& bounds, const Matrix& m, const std:
     if (split < r.glyphs.size()) putGlyphs(split, r.glyphs.size());
   }
   putU8(body, 0);
+  return body;
+}
+
+Bytes editTextBody(uint16_t id, const EditTextOptions& o) {
+  Bytes body;
+  putU16(body, id);
+  putRect(body, o.bounds);
+  putU8(body, static_cast<uint8_t>((o.text ? 0x80 : 0) | (o.wordWrap ? 0x40 : 0) | (o.multiline ? 0x20 : 0) |
+                                   (o.password ? 0x10 : 0) | (o.readOnly ? 0x08 : 0) | (o.color ? 0x04 : 0) |
+                                   (o.maxLength >= 0 ? 0x02 : 0) | (o.fontId >= 0 ? 0x01 : 0)));
+  putU8(body, static_cast<uint8_t>((o.layout ? 0x20 : 0) | (o.noSelect ? 0x10 : 0) | (o.border ? 0x08 : 0) |
+                                   (o.html ? 0x02 : 0) | (o.useOutlines ? 0x01 : 0)));
+  if (o.fontId >= 0) {
+    putU16(body, static_cast<uint16_t>(o.fontId));
+    putU16(body, o.height);
+  }
+  if (o.color) body.insert(body.end(), {o.color->r, o.color->g, o.color->b, o.color->a});
+  if (o.maxLength >= 0) putU16(body, static_cast<uint16_t>(o.maxLength));
+  if (o.layout) {
+    putU8(body, o.align);
+    putU16(body, o.leftMargin);
+    putU16(body, o.rightMargin);
+    putU16(body, o.indent);
+    putU16(body, static_cast<uint16_t>(o.leading));
+  }
+  putString(body, o.variable);
+  if (o.text) putString(body, *o.text);
   return body;
 }
 

@@ -20,9 +20,9 @@ struct Glyph {
   int16_t advance;       // glyph units
 };
 
-// Block letters for the codes "ILOT", the digit "0" and 中 (U+4E2D), in
-// units of `unit` per 1/1024 em (1 for DefineFont and DefineFont2, 20 for
-// DefineFont3).
+// Block letters for the codes "ILOT", the digit "0", a space, "*" and 中
+// (U+4E2D), in units of `unit` per 1/1024 em (1 for DefineFont and
+// DefineFont2, 20 for DefineFont3).
 std::vector<Glyph> blockGlyphs(double unit = 1);
 
 struct FontOptions {
@@ -50,5 +50,23 @@ struct TextRecord {
 // own, without a style record (at most 127 glyphs each).
 Bytes textBody(uint16_t id, const TwipsRect& bounds, const Matrix& m, const std::vector<TextRecord>& records,
                int version = 2, bool olderLayout = false);
+
+struct EditTextOptions {
+  TwipsRect bounds;
+  bool wordWrap = false, multiline = false, password = false, readOnly = false, border = false, html = false,
+       useOutlines = false, noSelect = false;
+  int fontId = -1;  // -1: none
+  uint16_t height = 240;
+  std::optional<Rgba> color;
+  int maxLength = -1;
+  bool layout = false;
+  uint8_t align = 0;  // 0 left, 1 right, 2 centre, 3 justify
+  uint16_t leftMargin = 0, rightMargin = 0, indent = 0;
+  int16_t leading = 0;
+  std::string variable;
+  std::optional<std::string> text;  // UTF-8
+};
+// The body of a DefineEditText tag.
+Bytes editTextBody(uint16_t id, const EditTextOptions& o);
 
 }  // namespace swfwriter

@@ -5,6 +5,7 @@
 #include "swf/Limits.h"
 #include "swf/define/BitmapTags.h"
 #include "swf/define/ShapeTags.h"
+#include "swf/define/TextLayout.h"
 #include "swf/define/TextTags.h"
 #include "swf/define/SpriteTags.h"
 #include "swf/read/ByteReader.h"
@@ -89,7 +90,7 @@ void MovieDefinition::define(const TagRecord& t) {
     sprites_.emplace_back();
     readTimeline(sprite.tags, sprites_.back(), false);
   }
-  characters_.add(id, c);
+  if (characters_.add(id, c) && c.kind == Character::Kind::Font) fontIds_.push_back(id);
 }
 
 const TimelineDefinition* MovieDefinition::sprite(const Character& c) const {
@@ -137,6 +138,15 @@ const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
     const size_t bytes = bytesOf(*built);
     return keepShape(id, std::move(built), bytes);
   }
+  if (c->kind == Character::Kind::EditText) {
+    EditText field;
+    if (!parseEditText(body(c->tag), field)) return keepShape(id, nullptr, 0);
+    const FontSource fonts{[this](uint16_t font) { return this->font(font); },
+                           [this](const QString& name) { return fontNamed(name); }};
+    auto built = std::make_unique<Shape>(layOutEditText(field, field.initialText, fonts));
+    const size_t bytes = bytesOf(*built);
+    return keepShape(id, std::move(built), bytes);
+  }
   if (c->kind != Character::Kind::Shape) return nullptr;
   auto built = std::make_unique<Shape>();
   if (!parseShape(body(c->tag), c->version, *built)) return keepShape(id, nullptr, 0);
@@ -149,7 +159,6 @@ const Font* MovieDefinition::font(uint16_t id) const {
   const Character* c = character(id);
   if (!c || c->kind != Character::Kind::Font) return nullptr;
   auto parsed = std::make_unique<Font>();
-  size_t bytes = 0;
   if (parseFont(body(c->tag), c->version, *parsed)) {
     if (auto info = fontInfo_.find(id); info != fontInfo_.end()) {
       applyFontInfo(body(info->second), info->second.code == tag::DefineFontInfo2 ? 2 : 1, *parsed);
@@ -158,13 +167,18 @@ const Font* MovieDefinition::font(uint16_t id) const {
       const QString given = fontNameOf(body(name->second));
       if (!given.isEmpty()) parsed->name = given;
     }
-    bytes = sizeof(Font) + parsed->codes.size() * (sizeof(QPainterPath) + 16);
-    for (const QPainterPath& g : parsed->glyphs) bytes += static_cast<size_t>(g.elementCount()) * sizeof(QPainterPath::Element) * 3 / 2;
   } else {
     parsed.reset();
   }
-  makeRoomForShape(bytes);
   return fonts_.emplace(id, std::move(parsed)).first->second.get();
+}
+
+const Font* MovieDefinition::fontNamed(const QString& name) const {
+  for (const uint16_t id : fontIds_) {
+    const Font* f = font(id);
+    if (f && !f->glyphs.empty() && f->name.compare(name, Qt::CaseInsensitive) == 0) return f;
+  }
+  return nullptr;
 }
 
 const Button* MovieDefinition::button(uint16_t id) const {
@@ -172,15 +186,11 @@ const Button* MovieDefinition::button(uint16_t id) const {
   const Character* c = character(id);
   if (!c || c->kind != Character::Kind::Button) return nullptr;
   auto parsed = std::make_unique<Button>();
-  size_t bytes = 0;
   if (parseButton(body(c->tag), c->version, *parsed)) {
     if (auto cx = buttonCxforms_.find(id); cx != buttonCxforms_.end()) applyButtonCxform(body(cx->second), *parsed);
-    bytes = sizeof(Button) + parsed->records.size() * sizeof(ButtonRecord) +
-            parsed->actions.size() * (sizeof(ButtonActions) + limits::kMaxFrameActions * sizeof(FrameAction));
   } else {
     parsed.reset();
   }
-  makeRoomForShape(bytes);
   return buttons_.emplace(id, std::move(parsed)).first->second.get();
 }
 
@@ -203,11 +213,9 @@ const MorphShape* MovieDefinition::morph(const Character& c) const {
 void MovieDefinition::makeRoomForShape(size_t bytes) const {
   // A movie of more shapes than fit lets the ones built so far go and
   // builds them again as they are drawn.
-  if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty() && fonts_.empty() && buttons_.empty())) {
+  if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty())) {
     shapes_.clear();
     morphs_.clear();
-    fonts_.clear();
-    buttons_.clear();
     shapeBytes_ = 0;
     ++shapeGeneration_;
   }

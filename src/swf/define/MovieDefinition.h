@@ -65,12 +65,15 @@ class MovieDefinition {
   uint64_t shapeGeneration() const { return shapeGeneration_; }
 
   // A font character with what DefineFontInfo and DefineFontName add; null
-  // for anything else. Read on first use and kept with the shapes (let go
-  // when they are).
+  // for anything else. Read on first use and kept for good (what a movie's fonts
+  // and buttons take grows with its bytes alone), so that what holds one
+  // may build shapes meanwhile.
   const Font* font(uint16_t id) const;
+  // The first font of that name (case aside) with outlines; null if none.
+  const Font* fontNamed(const QString& name) const;
 
   // A button character with its DefineButtonCxform; null for anything
-  // else. Read on first use and kept with the shapes.
+  // else. Read on first use and kept for good, as fonts are.
   const Button* button(uint16_t id) const;
 
   // The picture of a bitmap character (premultiplied ARGB32); a null image
@@ -107,6 +110,7 @@ class MovieDefinition {
   // DefineFontInfo (1, 2) and DefineFontName tags by font id: the first of each.
   std::unordered_map<uint16_t, TagRecord> fontInfo_, fontNames_;
   std::unordered_map<uint16_t, TagRecord> buttonCxforms_;  // by button id
+  std::vector<uint16_t> fontIds_;  // in the order defined
   mutable std::unordered_map<uint16_t, std::unique_ptr<Button>> buttons_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<Font>> fonts_;  // the first JPEGTables tag, shared by DefineBits images
   mutable BitmapCache bitmaps_;

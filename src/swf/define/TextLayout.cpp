@@ -1,0 +1,267 @@
+#include "swf/define/TextLayout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "swf/define/HtmlText.h"
+#include "swf/define/ShapeTags.h"
+
+namespace swf {
+namespace {
+
+constexpr double kGutter = 40;  // twips between the bounds and the text
+// Characters a field lays out at most; a hostile one stops there.
+constexpr int kMaxCharacters = 100'000;
+
+bool breaksAround(QChar c) { return c.unicode() >= 0x2E80 && c.unicode() < 0xFFF0; }
+
+// How one style draws: an embedded font's outlines, or a system font.
+struct Face {
+  const Font* embedded = nullptr;
+  QFont device;
+  std::unique_ptr<QFontMetricsF> metrics;
+  double size = 240;
+  double ascent = 0, descent = 0;
+
+  double advance(QChar c) const {
+    if (!embedded) return metrics->horizontalAdvance(c);
+    const int g = embedded->glyphOf(c.unicode());
+    const double scale = size / embedded->unitsPerEm;
+    if (g < 0) return 0;
+    if (g < static_cast<int>(embedded->advances.size())) return embedded->advances[g] * scale;
+    return (embedded->glyphs[g].boundingRect().right() + embedded->unitsPerEm / 20) * scale;
+  }
+};
+
+QFont deviceFont(const QString& name, double size, bool bold, bool italic) {
+  QFont f;
+  if (name == QLatin1String("_sans") || name.isEmpty()) {
+    f.setFamily(QStringLiteral("Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+  } else if (name == QLatin1String("_serif")) {
+    f.setFamily(QStringLiteral("Serif"));
+    f.setStyleHint(QFont::Serif);
+  } else if (name == QLatin1String("_typewriter")) {
+    f.setFamily(QStringLiteral("Monospace"));
+    f.setStyleHint(QFont::TypeWriter);
+  } else {
+    f.setFamily(name);
+  }
+  // In twips: the outlines come out at the field's own scale.
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+  f.setBold(bold);
+  f.setItalic(italic);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setKerning(false);  // advances are summed character by character
+  return f;
+}
+
+struct Placed {
+  QChar c;
+  const TextStyle* style;
+  const Face* face;
+  double x;
+};
+
+struct Line {
+  std::vector<Placed> chars;
+  double width = 0, ascent = 0, descent = 0;
+  uint8_t align = 0;
+  double indent = 0;
+};
+
+}  // namespace
+
+Shape layOutEditText(const EditText& field, const QString& text, const FontSource& fonts) {
+  Shape shape;
+  shape.id = field.id;
+  ShapeLayer& layer = shape.layers.emplace_back();
+  const QRectF bounds(field.bounds.xMin, field.bounds.yMin, field.bounds.width(), field.bounds.height());
+  if (field.border) {
+    FillStyle white;
+    white.color = {255, 255, 255, 255};
+    layer.fills.push_back(white);
+    layer.fillPaths.emplace_back().addRect(bounds);
+    LineStyle frame;
+    frame.width = 0;  // a hairline
+    frame.color = {0, 0, 0, 255};
+    layer.lines.push_back(frame);
+    layer.linePaths.emplace_back().addRect(bounds);
+  }
+
+  const Font* fieldFont = field.fontId ? fonts.byId(field.fontId) : nullptr;
+  TextStyle base;
+  base.fontId = field.fontId;
+  base.face = fieldFont ? fieldFont->name : field.fontClass;
+  base.size = field.height;
+  base.color = field.color;
+  base.bold = fieldFont && fieldFont->bold;
+  base.italic = fieldFont && fieldFont->italic;
+  std::vector<TextParagraph> paragraphs =
+      field.html ? htmlParagraphs(text, base, field.align) : plainParagraphs(text, base, field.align);
+  if (field.password) {
+    for (TextParagraph& p : paragraphs) {
+      for (TextSpan& s : p.spans) s.text.fill(u'*');
+    }
+  }
+
+  // One face per style met.
+  std::vector<std::unique_ptr<TextStyle>> styles;
+  std::vector<std::unique_ptr<Face>> faces;
+  auto faceOf = [&](const TextStyle& s) -> const Face* {
+    for (size_t i = 0; i < styles.size(); ++i) {
+      if (*styles[i] == s) return faces[i].get();
+    }
+    auto face = std::make_unique<Face>();
+    face->size = s.size;
+    const Font* embedded = s.fontId ? fonts.byId(s.fontId) : nullptr;
+    if (!embedded && field.useOutlines && !s.face.isEmpty()) embedded = fonts.byName(s.face);
+    if (field.useOutlines && embedded && !embedded->glyphs.empty()) {
+      face->embedded = embedded;
+      const double scale = s.size / embedded->unitsPerEm;
+      face->ascent = embedded->ascent ? embedded->ascent * scale : s.size * 0.8;
+      face->descent = embedded->descent ? embedded->descent * scale : s.size * 0.2;
+    } else {
+      face->device = deviceFont(embedded ? embedded->name : s.face, s.size, s.bold, s.italic);
+      face->metrics = std::make_unique<QFontMetricsF>(face->device);
+      face->ascent = face->metrics->ascent();
+      face->descent = face->metrics->descent();
+    }
+    styles.push_back(std::make_unique<TextStyle>(s));
+    faces.push_back(std::move(face));
+    return faces.back().get();
+  };
+
+  // Single-line fields run their paragraphs together, unwrapped.
+  if (!field.multiline && paragraphs.size() > 1) {
+    for (size_t i = 1; i < paragraphs.size(); ++i) {
+      for (TextSpan& s : paragraphs[i].spans) paragraphs[0].spans.push_back(std::move(s));
+    }
+    paragraphs.resize(1);
+  }
+  const bool wraps = field.wordWrap && field.multiline;
+  const double width = std::max(0.0, bounds.width() - 2 * kGutter - field.leftMargin - field.rightMargin);
+  std::vector<Line> lines;
+  int characters = 0;
+  for (const TextParagraph& p : paragraphs) {
+    Line line;
+    line.align = p.align;
+    line.indent = field.indent;
+    // Where the current line may break: after a space, around CJK.
+    auto startLine = [&] { lines.push_back(std::move(line)); line = Line{}; line.align = p.align; };
+    for (const TextSpan& span : p.spans) {
+      const Face* face = faceOf(span.style);
+      const TextStyle* style = styles.back().get();
+      for (size_t i = 0; i < styles.size(); ++i) {
+        if (faces[i].get() == face) style = styles[i].get();
+      }
+      for (const QChar c : span.text) {
+        if (++characters > kMaxCharacters) break;
+        const double advance = face->advance(c);
+        if (wraps && !line.chars.empty() && line.indent + line.width + advance > width && !c.isSpace()) {
+          // Back to the last break in the line; the rest moves down.
+          size_t cut = line.chars.size();
+          while (cut > 0 && !line.chars[cut - 1].c.isSpace() && !breaksAround(line.chars[cut - 1].c) &&
+                 !breaksAround(c)) {
+            --cut;
+          }
+          if (cut == 0) cut = line.chars.size();  // one word wider than the field
+          std::vector<Placed> rest(line.chars.begin() + static_cast<long>(cut), line.chars.end());
+          line.chars.resize(cut);
+          startLine();
+          line.indent = 0;
+          for (Placed& r : rest) {
+            r.x = line.width;
+            line.width += r.face->advance(r.c);
+            line.chars.push_back(r);
+          }
+        }
+        line.chars.push_back({c, style, face, line.width});
+        line.width += advance;
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+
+  // Outlines, a fill per change of colour; underlines a fill of their own.
+  QPainterPath* path = nullptr;
+  Rgba pathColor;
+  auto fillFor = [&](Rgba color, bool own) -> QPainterPath& {
+    if (!path || own || !(pathColor == color)) {
+      FillStyle fill;
+      fill.color = color;
+      layer.fills.push_back(fill);
+      path = &layer.fillPaths.emplace_back();
+      pathColor = color;
+    }
+    QPainterPath& p = *path;
+    if (own) path = nullptr;
+    return p;
+  };
+  double top = bounds.top() + kGutter;
+  const size_t textFillsFrom = layer.fills.size();
+  for (Line& line : lines) {
+    for (const Placed& p : line.chars) {
+      line.ascent = std::max(line.ascent, p.face->ascent);
+      line.descent = std::max(line.descent, p.face->descent);
+    }
+    if (line.chars.empty()) {
+      const Face* face = faceOf(base);
+      line.ascent = face->ascent;
+      line.descent = face->descent;
+    }
+    if (top > bounds.bottom()) break;  // below the field: not shown
+    // Trailing spaces take no room when aligning.
+    double used = line.width;
+    for (auto it = line.chars.rbegin(); it != line.chars.rend() && it->c.isSpace(); ++it) used = it->x;
+    double x = bounds.left() + kGutter + field.leftMargin + line.indent;
+    if (line.align == EditText::Right) x += std::max(0.0, width - line.indent - used);
+    if (line.align == EditText::Center) x += std::max(0.0, width - line.indent - used) / 2;
+    const double baseline = top + line.ascent;
+    for (size_t i = 0; i < line.chars.size();) {
+      // A run of one style.
+      size_t end = i;
+      QString run;
+      while (end < line.chars.size() && line.chars[end].style == line.chars[i].style) run += line.chars[end++].c;
+      const Placed& first = line.chars[i];
+      const double runX = x + first.x;
+      QPainterPath& out = fillFor(first.style->color, false);
+      if (first.face->embedded) {
+        const Font& font = *first.face->embedded;
+        const double scale = first.style->size / font.unitsPerEm;
+        for (size_t k = i; k < end; ++k) {
+          const int g = font.glyphOf(line.chars[k].c.unicode());
+          if (g >= 0) out.addPath(QTransform(scale, 0, 0, scale, x + line.chars[k].x, baseline).map(font.glyphs[g]));
+        }
+      } else {
+        out.addText(QPointF(runX, baseline), first.face->device, run);
+      }
+      if (first.style->underline) {
+        const double runEnd = end < line.chars.size() ? x + line.chars[end].x : x + line.width;
+        fillFor(first.style->color, true).addRect(QRectF(runX, baseline + first.style->size / 12, runEnd - runX,
+                                                         std::max(20.0, first.style->size / 16)));
+      }
+      i = end;
+    }
+    top += line.ascent + line.descent + field.leading;
+  }
+  // What reaches past the field is cut at its bounds.
+  for (size_t i = textFillsFrom; i < layer.fillPaths.size(); ++i) {
+    QPainterPath& p = layer.fillPaths[i];
+    if (!bounds.contains(p.boundingRect())) {
+      QPainterPath box;
+      box.addRect(bounds);
+      p = p.intersected(box);
+    }
+  }
+  for (const QPainterPath& p : layer.fillPaths) shape.drawnBounds |= p.boundingRect();
+  for (const QPainterPath& p : layer.linePaths) shape.drawnBounds |= p.boundingRect().adjusted(-20, -20, 20, 20);
+  countElements(shape);
+  return shape;
+}
+
+}  // namespace swf
