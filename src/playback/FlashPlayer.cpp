@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -381,13 +383,16 @@ bool FlashPlayer::takePointer(QPointF at, bool (swf::Player::*act)(QPointF)) {
 }
 
 void FlashPlayer::showMoviePointer() {
-  const bool hand = player_ && player_->cursor() == swf::Player::Cursor::PointingHand;
-  if (hand == pointingHand_) return;
-  pointingHand_ = hand;
-  if (hand) {
-    setCursor(Qt::PointingHandCursor);
-  } else {
+  const swf::Player::Cursor asked = player_ ? player_->cursor() : swf::Player::Cursor::Arrow;
+  const Qt::CursorShape wanted = asked == swf::Player::Cursor::PointingHand ? Qt::PointingHandCursor
+                                 : asked == swf::Player::Cursor::Text       ? Qt::IBeamCursor
+                                                                            : Qt::ArrowCursor;
+  if (wanted == moviePointer_) return;
+  moviePointer_ = wanted;
+  if (wanted == Qt::ArrowCursor) {
     unsetCursor();
+  } else {
+    setCursor(wanted);
   }
 }
 
@@ -413,9 +418,26 @@ void FlashPlayer::leaveEvent(QEvent* event) {
 }
 
 void FlashPlayer::keyPressEvent(QKeyEvent* event) {
+  // A movie's text field with the keyboard: the clipboard through the
+  // desktop's keys.
+  if (player_ && player_->hasTextFocus()) {
+    const bool copy = event->matches(QKeySequence::Copy), cut = event->matches(QKeySequence::Cut);
+    if (copy || cut) {
+      if (const QString selected = player_->selectedText(); !selected.isEmpty()) {
+        QGuiApplication::clipboard()->setText(selected);
+        if (cut) takeInput([](swf::Player& p) { return p.insertText(QString()); });
+      }
+      return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+      const QString pasted = QGuiApplication::clipboard()->text();
+      takeInput([&](swf::Player& p) { return p.insertText(pasted); });
+      return;
+    }
+  }
   // Esc stays the window's (it leaves full screen).
   if (event->key() != Qt::Key_Escape &&
-      takeInput([&](swf::Player& p) { return p.keyPressed(event->key(), event->text()); })) {
+      takeInput([&](swf::Player& p) { return p.keyPressed(event->key(), event->text(), event->modifiers()); })) {
     return;
   }
   if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {

@@ -134,13 +134,14 @@ class FlashPlayer : public QWidget {
   bool takeInput(const std::function<bool(swf::Player&)>& act);
   // Pointer events at a point of the control.
   bool takePointer(QPointF at, bool (swf::Player::*act)(QPointF));
-  // The pointing hand over a movie's button, else the control's own.
+  // The pointing hand over a movie's button, the text beam over its text
+  // fields, else the control's own.
   void showMoviePointer();
   bool loadingFromWeb() const { return !reply_.isNull(); }
 
   QString address_;
   std::unique_ptr<swf::Player> player_;
-  bool pointingHand_ = false;
+  Qt::CursorShape moviePointer_ = Qt::ArrowCursor;  // what the movie last asked for
   bool showsFocusMark_ = true;
   bool loop_ = true;
   QImage frame_;  // the last frame drawn, at device pixels

@@ -36,7 +36,10 @@ QRectF Player::stageRect() const {
 bool Player::gotoFrame(int frame) {
   stage_.beginWork(limits::kSeekWork);
   const bool changed = stage_.gotoFrame(frame);
-  if (changed) buttons_.forgetButtons();
+  if (changed) {
+    buttons_.forgetButtons();
+    fields_.forgetFocus();
+  }
   return changed;
 }
 
@@ -60,22 +63,33 @@ void Player::draw(QPainter& painter, const QTransform& stageToDevice) {
 // Input gets a tick's budget of its own: the actions it runs may jump.
 bool Player::pointerMoved(QPointF stagePoint) {
   stage_.beginWork(limits::kTickWork);
-  return buttons_.moved(stagePoint);
+  overField_ = fields_.overField(stagePoint);
+  const bool selected = fields_.moved(stagePoint);
+  return buttons_.moved(stagePoint) || selected;
 }
 
 bool Player::pointerPressed(QPointF stagePoint) {
   stage_.beginWork(limits::kTickWork);
-  return buttons_.pressed(stagePoint);
+  const bool focused = fields_.pressed(stagePoint);
+  return buttons_.pressed(stagePoint) || focused;
 }
 
 bool Player::pointerReleased(QPointF stagePoint) {
   stage_.beginWork(limits::kTickWork);
+  fields_.released();
   return buttons_.released(stagePoint);
 }
 
-bool Player::keyPressed(int qtKey, const QString& text) {
+bool Player::keyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) {
   stage_.beginWork(limits::kTickWork);
+  // A field with the keyboard takes the keys it knows.
+  if (fields_.hasFocus() && fields_.key(qtKey, text, modifiers)) return true;
   return buttons_.key(buttonKeyCode(qtKey, text));
+}
+
+bool Player::insertText(const QString& text) {
+  stage_.beginWork(limits::kTickWork);
+  return fields_.insert(text);
 }
 
 void Player::mixAudio(std::span<int16_t> interleavedStereo, int) {

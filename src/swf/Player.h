@@ -26,6 +26,7 @@
 #include "swf/play/ButtonInput.h"
 #include "swf/play/FrameClock.h"
 #include "swf/play/Stage.h"
+#include "swf/play/TextInput.h"
 #include "swf/read/Movie.h"
 
 namespace swf {
@@ -83,15 +84,23 @@ class Player {
   Quality quality() const { return renderer_.quality(); }
   void setQuality(Quality quality) { renderer_.setQuality(quality); }
 
-  // Input, at a point of the stage (twips). The movie's buttons take these
-  // (see ButtonInput); each returns true when the picture may have changed.
+  // Input, at a point of the stage (twips). The movie's text fields (see
+  // TextInput) and buttons (see ButtonInput) take these; each returns true
+  // when the picture may have changed.
   enum class Cursor { Arrow, PointingHand, Text };
   bool pointerMoved(QPointF stagePoint);
   bool pointerPressed(QPointF stagePoint);
   bool pointerReleased(QPointF stagePoint);
-  bool keyPressed(int qtKey, const QString& text);
+  bool keyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers = {});
+  // The text field with the keyboard: its selection (for copying), and
+  // text put in as typed (pasted).
+  bool hasTextFocus() const { return fields_.hasFocus(); }
+  QString selectedText() const { return fields_.selectedText(); }
+  bool insertText(const QString& text);
   // The pointer the stage asks for where it last was.
-  Cursor cursor() const { return buttons_.overButton() ? Cursor::PointingHand : Cursor::Arrow; }
+  Cursor cursor() const {
+    return buttons_.overButton() ? Cursor::PointingHand : overField_ ? Cursor::Text : Cursor::Arrow;
+  }
 
   // Sound: fills `interleavedStereo` (16-bit samples, left and right in
   // turn, at `sampleRate`) with what the movie plays. Silence for now.
@@ -109,6 +118,8 @@ class Player {
   Renderer renderer_;
   FrameClock clock_;
   ButtonInput buttons_{stage_};
+  TextInput fields_{stage_};
+  bool overField_ = false;
 };
 
 }  // namespace swf

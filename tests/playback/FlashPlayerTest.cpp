@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -211,4 +213,30 @@ TEST_F(FlashPlayerTest, ButtonsTakeThePointerThroughTheControl) {
   EXPECT_EQ(player.CurrentFrame(), 0);
   QTest::keyClick(&player, Qt::Key_G);
   EXPECT_EQ(player.CurrentFrame(), 1);
+}
+
+// A movie's text field through the widget: the text beam, a click for the
+// keyboard, typing, and the desktop's clipboard keys (editTextMovie's first
+// field, at 20..270 x 20..220, holds "ILOT TOIL LOT 0中 IT").
+TEST_F(FlashPlayerTest, TextFieldsTakeTypingAndTheClipboard) {
+  player.resize(550, 400);
+  player.setMovie(writeMovieFile(QStringLiteral("t.swf"), editTextMovie().file));
+  player.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
+  QTest::mouseMove(&player, QPoint(100, 150));
+  EXPECT_EQ(player.cursor().shape(), Qt::IBeamCursor);
+  QTest::mouseClick(&player, Qt::LeftButton, {}, QPoint(260, 200));  // below the text: its end
+  const bool playing = player.IsPlaying();
+  QTest::keyClicks(&player, QStringLiteral(" LO"));
+  QTest::keyClick(&player, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&player, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ILOT TOIL LOT 0中 IT LO"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("T"));
+  QTest::keyClick(&player, Qt::Key_End);
+  QTest::keyClick(&player, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(&player, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&player, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ILOT TOIL LOT 0中 IT LOT"));
+  // Space went into the field, not to play and pause.
+  EXPECT_EQ(player.IsPlaying(), playing);
 }

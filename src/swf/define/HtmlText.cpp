@@ -82,19 +82,20 @@ void append(TextParagraph& p, const QString& text, const TextStyle& style) {
 std::vector<TextParagraph> plainParagraphs(const QString& text, const TextStyle& style, uint8_t align) {
   std::vector<TextParagraph> out(1);
   out.back().align = align;
-  QString line;
+  out.back().start = 0;
+  int start = 0;
+  auto endLine = [&](int end) {
+    if (end > start) out.back().spans.push_back({text.mid(start, end - start), style, start});
+  };
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      append(out.back(), line, style);
-      line.clear();
-      out.push_back({align, {}});
-      continue;
-    }
-    line += c;
+    if (c != u'\r' && c != u'\n') continue;
+    endLine(i);
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+    out.push_back({align, {}, start});
   }
-  append(out.back(), line, style);
+  endLine(static_cast<int>(text.size()));
   return out;
 }
 

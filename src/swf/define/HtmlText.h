@@ -26,11 +26,13 @@ struct TextStyle {
 struct TextSpan {
   QString text;
   TextStyle style;
+  int start = -1;  // plain text: where it starts in the text; HTML: -1
 };
 
 struct TextParagraph {
   uint8_t align = 0;  // EditText::Align
   std::vector<TextSpan> spans;
+  int start = -1;  // plain text: where it starts in the text; HTML: -1
 };
 
 // Plain text: a paragraph per line ("\r", "\n" or "\r\n").

@@ -139,11 +139,9 @@ const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
     return keepShape(id, std::move(built), bytes);
   }
   if (c->kind == Character::Kind::EditText) {
-    EditText field;
-    if (!parseEditText(body(c->tag), field)) return keepShape(id, nullptr, 0);
-    const FontSource fonts{[this](uint16_t font) { return this->font(font); },
-                           [this](const QString& name) { return fontNamed(name); }};
-    auto built = std::make_unique<Shape>(layOutEditText(field, field.initialText, fonts));
+    const EditText* field = editText(id);
+    if (!field) return keepShape(id, nullptr, 0);
+    auto built = std::make_unique<Shape>(layOutEditText(*field, field->initialText, fontSource()));
     const size_t bytes = bytesOf(*built);
     return keepShape(id, std::move(built), bytes);
   }
@@ -179,6 +177,19 @@ const Font* MovieDefinition::fontNamed(const QString& name) const {
     if (f && !f->glyphs.empty() && f->name.compare(name, Qt::CaseInsensitive) == 0) return f;
   }
   return nullptr;
+}
+
+const EditText* MovieDefinition::editText(uint16_t id) const {
+  if (auto it = editTexts_.find(id); it != editTexts_.end()) return it->second.get();
+  const Character* c = character(id);
+  if (!c || c->kind != Character::Kind::EditText) return nullptr;
+  auto parsed = std::make_unique<EditText>();
+  if (!parseEditText(body(c->tag), *parsed)) parsed.reset();
+  return editTexts_.emplace(id, std::move(parsed)).first->second.get();
+}
+
+FontSource MovieDefinition::fontSource() const {
+  return {[this](uint16_t font) { return this->font(font); }, [this](const QString& name) { return fontNamed(name); }};
 }
 
 const Button* MovieDefinition::button(uint16_t id) const {

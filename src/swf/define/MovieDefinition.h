@@ -19,8 +19,10 @@
 #include "swf/define/ButtonTags.h"
 #include "swf/define/Characters.h"
 #include "swf/define/DisplayTags.h"
+#include "swf/define/EditTextTags.h"
 #include "swf/define/FontTags.h"
 #include "swf/define/MorphShapeTags.h"
+#include "swf/define/TextLayout.h"
 #include "swf/define/Shape.h"
 #include "swf/define/TimelineDefinition.h"
 #include "swf/read/Movie.h"
@@ -72,6 +74,14 @@ class MovieDefinition {
   // The first font of that name (case aside) with outlines; null if none.
   const Font* fontNamed(const QString& name) const;
 
+  // A text field character; null for anything else. Kept for good.
+  const EditText* editText(uint16_t id) const;
+  // The fonts of the movie, for laying text out.
+  FontSource fontSource() const;
+  // Shapes built from this movie elsewhere (a text field's as a person
+  // types) changed: whoever keeps things by shape addresses forgets them.
+  void forgetBuiltShapes() const { ++shapeGeneration_; }
+
   // A button character with its DefineButtonCxform; null for anything
   // else. Read on first use and kept for good, as fonts are.
   const Button* button(uint16_t id) const;
@@ -112,6 +122,7 @@ class MovieDefinition {
   std::unordered_map<uint16_t, TagRecord> buttonCxforms_;  // by button id
   std::vector<uint16_t> fontIds_;  // in the order defined
   mutable std::unordered_map<uint16_t, std::unique_ptr<Button>> buttons_;
+  mutable std::unordered_map<uint16_t, std::unique_ptr<EditText>> editTexts_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<Font>> fonts_;  // the first JPEGTables tag, shared by DefineBits images
   mutable BitmapCache bitmaps_;
 };

@@ -65,10 +65,12 @@ struct Placed {
   const TextStyle* style;
   const Face* face;
   double x;
+  int index;  // in the text; -1 for HTML
 };
 
 struct Line {
   std::vector<Placed> chars;
+  int start = -1;  // plain text: the paragraph's start, for an empty line
   double width = 0, ascent = 0, descent = 0;
   uint8_t align = 0;
   double indent = 0;
@@ -76,7 +78,8 @@ struct Line {
 
 }  // namespace
 
-Shape layOutEditText(const EditText& field, const QString& text, const FontSource& fonts) {
+Shape layOutEditText(const EditText& field, const QString& text, const FontSource& fonts,
+                     std::vector<TextStop>* stops) {
   Shape shape;
   shape.id = field.id;
   ShapeLayer& layer = shape.layers.emplace_back();
@@ -151,6 +154,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     Line line;
     line.align = p.align;
     line.indent = field.indent;
+    line.start = p.start;
     // Where the current line may break: after a space, around CJK.
     auto startLine = [&] { lines.push_back(std::move(line)); line = Line{}; line.align = p.align; };
     for (const TextSpan& span : p.spans) {
@@ -159,7 +163,9 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
       for (size_t i = 0; i < styles.size(); ++i) {
         if (faces[i].get() == face) style = styles[i].get();
       }
-      for (const QChar c : span.text) {
+      for (int k = 0; k < span.text.size(); ++k) {
+        const QChar c = span.text[k];
+        const int index = span.start >= 0 ? span.start + k : -1;
         if (++characters > kMaxCharacters) break;
         const double advance = face->advance(c);
         if (wraps && !line.chars.empty() && line.indent + line.width + advance > width && !c.isSpace()) {
@@ -180,7 +186,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
             line.chars.push_back(r);
           }
         }
-        line.chars.push_back({c, style, face, line.width});
+        line.chars.push_back({c, style, face, line.width, index});
         line.width += advance;
       }
     }
@@ -204,6 +210,16 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
   };
   double top = bounds.top() + kGutter;
   const size_t textFillsFrom = layer.fills.size();
+  std::vector<bool> stopSet;
+  if (stops) {
+    stops->assign(text.size() + 1, {bounds.left() + kGutter + field.leftMargin + field.indent, top, top + field.height});
+    stopSet.assign(text.size() + 1, false);
+  }
+  auto setStop = [&](int index, TextStop stop) {
+    if (!stops || index < 0 || index >= static_cast<int>(stops->size())) return;
+    (*stops)[index] = stop;
+    stopSet[index] = true;
+  };
   for (Line& line : lines) {
     for (const Placed& p : line.chars) {
       line.ascent = std::max(line.ascent, p.face->ascent);
@@ -222,6 +238,16 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     if (line.align == EditText::Right) x += std::max(0.0, width - line.indent - used);
     if (line.align == EditText::Center) x += std::max(0.0, width - line.indent - used) / 2;
     const double baseline = top + line.ascent;
+    // Caret stops: each character's left edge, and its right edge for
+    // what follows it, unless a later character (the next line's) says.
+    const double bottom = top + line.ascent + line.descent;
+    if (line.chars.empty()) setStop(line.start, {x, top, bottom});
+    for (size_t k = 0; k < line.chars.size(); ++k) {
+      const Placed& p = line.chars[k];
+      if (p.index < 0) continue;
+      setStop(p.index, {x + p.x, top, bottom});
+      setStop(p.index + 1, {k + 1 < line.chars.size() ? x + line.chars[k + 1].x : x + line.width, top, bottom});
+    }
     for (size_t i = 0; i < line.chars.size();) {
       // A run of one style.
       size_t end = i;
@@ -248,6 +274,10 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
       i = end;
     }
     top += line.ascent + line.descent + field.leading;
+  }
+  // Characters not shown (past the bounds) take the stop before them.
+  for (size_t i = 1; i < stopSet.size(); ++i) {
+    if (!stopSet[i]) (*stops)[i] = (*stops)[i - 1];
   }
   // What reaches past the field is cut at its bounds.
   for (size_t i = textFillsFrom; i < layer.fillPaths.size(); ++i) {

@@ -24,7 +24,16 @@ struct FontSource {
   std::function<const Font*(const QString& name)> byName;
 };
 
-// The field showing `text` (HTML when the field says so).
-Shape layOutEditText(const EditText& field, const QString& text, const FontSource& fonts);
+// Where a caret stands before a character of a field's text, in the
+// field's coordinates.
+struct TextStop {
+  double x = 0, top = 0, bottom = 0;
+};
+
+// The field showing `text` (HTML when the field says so). For plain text,
+// `stops` (when given) receives a stop before each character and one after
+// the last; characters not shown share the stop after the last one shown.
+Shape layOutEditText(const EditText& field, const QString& text, const FontSource& fonts,
+                     std::vector<TextStop>* stops = nullptr);
 
 }  // namespace swf

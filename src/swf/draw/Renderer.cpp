@@ -156,6 +156,10 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
     if (cx.hidesEverything()) continue;
     if (o.timeline || o.isButton) {
       drawList(painter, o.children, m, cx, nesting + 1);
+    } else if (o.field) {
+      // A field typed into: its own text, selection and caret.
+      drawShape(painter, o.field->shape, m, cx);
+      drawShape(painter, o.field->decor, m, cx);
     } else if (const Shape* shape = shapeOf(o.character, o.ratio)) {
       drawShape(painter, *shape, m, cx);
     }

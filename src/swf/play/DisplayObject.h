@@ -3,15 +3,30 @@
 // One object on the stage: a shape, a sprite, a button, or the main
 // timeline itself, which is a timeline object like any sprite, at the root.
 
+#include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "swf/define/DisplayTags.h"
+#include "swf/define/Shape.h"
+#include "swf/define/TextLayout.h"
 #include "swf/define/TimelineDefinition.h"
 #include "swf/read/Records.h"
 
 namespace swf {
+
+// A text field's own text once a person has clicked into it, and how it
+// shows: laid out, with the selection and the caret.
+struct TextFieldState {
+  QString text;
+  int caret = 0, anchor = 0;  // the selection runs between them
+  bool focused = false;
+  Shape shape;  // the text as laid out
+  Shape decor;  // the selection and the caret, drawn over it
+  std::vector<TextStop> stops;
+};
 
 struct DisplayObject {
   uint16_t depth = 0;
@@ -34,6 +49,9 @@ struct DisplayObject {
   // characters are the children.
   bool isButton = false;
   uint8_t buttonState = 0;
+  // Text fields a person has clicked into; null before (the field shows its
+  // character's text). Shared by the copies seek snapshots keep.
+  std::shared_ptr<TextFieldState> field;
 
   // Timelines only (sprites and the main timeline): their definition, the
   // frame on show, whether it runs, and their children by depth.

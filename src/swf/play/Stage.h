@@ -77,6 +77,7 @@ class Stage {
   using Path = std::vector<uint16_t>;
   // The object at a path; null when there is none.
   const DisplayObject* objectAt(const Path& path) const;
+  DisplayObject* objectAt(const Path& path) { return findObject(path); }
   // Shows a button in another state (ButtonRecord::Up, Over or Down).
   // Returns true when it changed.
   bool setButtonState(const Path& button, uint8_t state);
