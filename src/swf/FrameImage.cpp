@@ -7,6 +7,13 @@
 #include "swf/Limits.h"
 
 namespace swf {
+namespace {
+
+// Passes a still may take to decode its bitmaps: enough for a frame of
+// sixteen of the largest.
+constexpr int kMaxStillPasses = 8;
+
+}  // namespace
 
 QTransform stageToImage(const Movie& movie, int width, QSize* imageSize) {
   const Rect& stage = movie.header().stage;
@@ -26,11 +33,16 @@ QImage renderFrame(Player& player, int frame, int width) {
   const QTransform toImage = stageToImage(player.movie(), width, &size);
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   const Rgb bg = player.background();
-  image.fill(QColor(bg.r, bg.g, bg.b));
   player.gotoFrame(frame);
-  QPainter painter(&image);
-  player.draw(painter, toImage);
-  painter.end();
+  // A still shows every bitmap: drawn again while some wait to be decoded
+  // (a frame decodes a few large ones at most), as long as that helps.
+  for (int pass = 0; pass < kMaxStillPasses; ++pass) {
+    image.fill(QColor(bg.r, bg.g, bg.b));
+    QPainter painter(&image);
+    player.draw(painter, toImage);
+    painter.end();
+    if (!player.renderer().lastFrameWaitedForBitmaps()) break;
+  }
   return image;
 }
 

@@ -247,6 +247,32 @@ TEST(Budgets, FrameDrawingStopsAtItsBudget) {
   EXPECT_NE(still.pixelColor(2048, 1500), QColor(Qt::white));
 }
 
+// A frame decodes a few large bitmaps at most; the others wait for the
+// frames that follow, and the memory stays within the bitmap cache's bound
+// and the usual allowance. A still decodes them all it can.
+TEST(Budgets, BitmapDecodingIsSpreadOverFrames) {
+  const FeatureMovie flood = bitmapFloodMovie();
+  resetPeakResident();
+  const size_t before = residentBytes();
+  double slowestFrame = 0;
+  {
+    swf::Player player(movieOf(flood.file));
+    PlayerView view(player);
+    for (int i = 0; i < 16; ++i) {
+      slowestFrame = std::max(slowestFrame, milliseconds([&] { view.draw(player); }));
+      if (i == 0) {
+        EXPECT_TRUE(player.renderer().lastFrameWaitedForBitmaps());
+      }
+      player.advanceFrames(1);
+      EXPECT_LE(player.definition().bitmapBytes(), swf::limits::kMaxBitmapCacheBytes);
+    }
+  }
+  EXPECT_LT(slowestFrame, 400 * timeScale());
+  if (residentMemoryIsMeaningful()) {
+    EXPECT_LT(peakResidentBytes() - before, swf::limits::kMaxBitmapCacheBytes + 200 * kMegabyte);
+  }
+}
+
 // Snapshots for seeking stay within their memory: when the next one does
 // not fit, every other one goes, so those kept still cover the movie, and
 // seeks stay exact.

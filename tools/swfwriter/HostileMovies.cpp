@@ -95,6 +95,32 @@ FeatureMovie overdrawMovie() {
   return {"overdraw", writeMovie(t, {'C'}), 0};
 }
 
+FeatureMovie bitmapFloodMovie() {
+  constexpr int kSide = 4096, kBitmaps = 24;
+  Bytes pixels;
+  putU16(pixels, 0);  // the id, set for each below
+  putU8(pixels, 5);   // 32-bit pixels
+  putU16(pixels, kSide);
+  putU16(pixels, kSide);
+  const Bytes packed = zlibCompress(Bytes(size_t{kSide} * kSide * 4, 0));
+  pixels.insert(pixels.end(), packed.begin(), packed.end());
+  TagStream t;
+  for (int i = 0; i < kBitmaps; ++i) {
+    const auto id = static_cast<uint16_t>(1 + i);
+    pixels[0] = static_cast<uint8_t>(id);
+    pixels[1] = static_cast<uint8_t>(id >> 8);
+    t.defineBitsLossless(pixels, 1);
+    ShapeBuilder s;
+    s.rect(0, 0, kSide * 20, kSide * 20, s.addFill(FillStyle::bitmap(FillStyle::BitmapClip, id, {20, 20, 0, 0, 0, 0})));
+    t.defineShape(static_cast<uint16_t>(100 + i), s, 3);
+    t.place(static_cast<uint16_t>(1 + i), static_cast<uint16_t>(100 + i), {0.13, 0.1, 0, 0, i * 20, 0});
+  }
+  t.showFrame();
+  for (int i = 0; i < kBitmaps; ++i) t.moveTo(static_cast<uint16_t>(1 + i), {0.13, 0.1, 0, 0, i * 40, 20});
+  t.showFrame();
+  return {"bitmap_flood", writeMovie(t), 0};
+}
+
 std::vector<FeatureMovie> allHostileMovies() {
   return {labelFloodMovie(), curveFloodMovie(false), curveFloodMovie(true), emptyCommandsMovie(), crowdedFramesMovie()};
 }

@@ -29,8 +29,14 @@ FeatureMovie crowdedFramesMovie();
 // every one would take seconds a frame.
 FeatureMovie overdrawMovie();
 
-// The movies above but the last, which meets the drawing budget (and takes
-// what it allows).
+// 24 different lossless bitmaps of 4,096 x 4,096 pixels (64 MB each when
+// decoded, some 64 KB each in the file), all shown on the first frame and
+// moved on the second: decoding them all at once would take seconds and
+// 1.5 GB.
+FeatureMovie bitmapFloodMovie();
+
+// The movies above but the last two: the overdraw meets the drawing budget
+// (and takes what it allows), the bitmaps have figures of their own.
 std::vector<FeatureMovie> allHostileMovies();
 
 }  // namespace swfwriter

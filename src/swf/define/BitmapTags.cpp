@@ -87,12 +87,12 @@ QImage decodeLossless(ByteReader& in, int version) {
   if (format != ColorMapped8 && format != Rgb15 && format != Rgb32) return {};
   if (!bitmapFitsLimits(width, height)) return {};
   const bool alpha = version >= 2;
-  size_t colors = 0, paletteBytes = 0, rowBytes = 0;
+  size_t colors = 0, paletteSize = 0, rowBytes = 0;
   if (format == ColorMapped8) {
     uint8_t lastColor;
     if (!in.readU8(lastColor)) return {};
     colors = size_t{lastColor} + 1;
-    paletteBytes = colors * (alpha ? 4 : 3);
+    paletteSize = colors * (alpha ? 4 : 3);
     rowBytes = (size_t{width} + 3) & ~size_t{3};
   } else if (format == Rgb15) {
     rowBytes = (size_t{width} * 2 + 3) & ~size_t{3};
@@ -101,33 +101,36 @@ QImage decodeLossless(ByteReader& in, int version) {
   }
   std::span<const uint8_t> compressed;
   if (!in.readBytes(in.remaining(), compressed)) return {};
-  std::vector<uint8_t> data(paletteBytes + rowBytes * height);
-  if (inflateZlibInto(compressed, data) != data.size()) return {};
+  // Row by row from the stream: the picture is never held twice.
+  InflateStream stream(compressed);
+  std::vector<uint8_t> paletteBytes(paletteSize), row(rowBytes);
+  if (stream.read(paletteBytes) != paletteSize) return {};
 
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   // The palette as pixels; indices past it are transparent.
   QRgb palette[256] = {};
   for (size_t i = 0; i < colors; ++i) {
-    const uint8_t* c = data.data() + i * (alpha ? 4 : 3);
+    const uint8_t* c = paletteBytes.data() + i * (alpha ? 4 : 3);
     const uint8_t a = alpha ? c[3] : 255;
     palette[i] = qRgba(std::min(c[0], a), std::min(c[1], a), std::min(c[2], a), a);
   }
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = data.data() + paletteBytes + rowBytes * y;
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    if (stream.read(row) != rowBytes) return {};
+    const uint8_t* src = row.data();
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x) {
       if (format == ColorMapped8) {
-        row[x] = palette[src[x]];
+        out[x] = palette[src[x]];
       } else if (format == Rgb15) {
         const unsigned v = unsigned{src[2 * x]} << 8 | src[2 * x + 1];
         auto widen = [](unsigned five) { return static_cast<int>(five << 3 | five >> 2); };
-        row[x] = qRgb(widen(v >> 10 & 31), widen(v >> 5 & 31), widen(v & 31));
+        out[x] = qRgb(widen(v >> 10 & 31), widen(v >> 5 & 31), widen(v & 31));
       } else {
         const uint8_t* p = src + 4 * x;
         const uint8_t a = alpha ? p[0] : 255;
         // Premultiplied colours cannot exceed their alpha.
-        row[x] = qRgba(std::min(p[1], a), std::min(p[2], a), std::min(p[3], a), a);
+        out[x] = qRgba(std::min(p[1], a), std::min(p[2], a), std::min(p[3], a), a);
       }
     }
   }
@@ -139,6 +142,37 @@ QImage decodeLossless(ByteReader& in, int version) {
 bool bitmapFitsLimits(int width, int height) {
   return width > 0 && height > 0 && width <= limits::kMaxBitmapSide && height <= limits::kMaxBitmapSide &&
          static_cast<size_t>(width) * static_cast<size_t>(height) <= limits::kMaxBitmapPixels;
+}
+
+QSize bitmapDeclaredSize(uint16_t tagCode, std::span<const uint8_t> body, std::span<const uint8_t> jpegTables) {
+  ByteReader in(body);
+  uint16_t id, width, height;
+  uint8_t format;
+  uint32_t alphaOffset;
+  std::span<const uint8_t> data;
+  switch (tagCode) {
+    case tag::DefineBitsLossless:
+    case tag::DefineBitsLossless2:
+      if (!in.readU16(id) || !in.readU8(format) || !in.readU16(width) || !in.readU16(height)) return {};
+      return QSize(width, height);
+    case tag::DefineBitsJPEG3:
+    case tag::DefineBitsJPEG4:
+      if (!in.readU16(id) || !in.readU32(alphaOffset)) return {};
+      if (tagCode == tag::DefineBitsJPEG4 && !in.readU16(id)) return {};
+      if (!in.readBytes(std::min<size_t>(alphaOffset, in.remaining()), data)) return {};
+      break;
+    default:
+      if (!in.readU16(id) || !in.readBytes(in.remaining(), data)) return {};
+      break;
+  }
+  if (isPng(data) || isGif(data)) {
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<qsizetype>(std::min<size_t>(data.size(), 0x7FFFFFFF)));
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    return QImageReader(&buffer, isPng(data) ? "png" : "gif").size();
+  }
+  return jpegSize(joinJpeg(tagCode == tag::DefineBits ? jpegTables : std::span<const uint8_t>(), data));
 }
 
 QImage decodeBitmap(uint16_t tagCode, std::span<const uint8_t> body, std::span<const uint8_t> jpegTables) {

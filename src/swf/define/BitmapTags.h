@@ -15,6 +15,10 @@ namespace swf {
 // limits::kMaxBitmapPixels).
 bool bitmapFitsLimits(int width, int height);
 
+// The size a bitmap tag's body says its picture has, read from its header
+// without decoding; an empty size when it says none it could have.
+QSize bitmapDeclaredSize(uint16_t tagCode, std::span<const uint8_t> body, std::span<const uint8_t> jpegTables = {});
+
 // The picture of a bitmap tag's body (which starts with the character id)
 // as premultiplied ARGB32; `jpegTables` is the body of the movie's
 // JPEGTables tag, for DefineBits. A null image for a tag that is not a

@@ -70,6 +70,18 @@ std::vector<uint8_t> joinJpeg(std::span<const uint8_t> tables, std::span<const u
   return out;
 }
 
+QSize jpegSize(std::span<const uint8_t> jpeg) {
+  if (jpeg.empty() || jpeg.size() > 0x7FFFFFFF) return {};
+  const std::unique_ptr<void, HandleCloser> handle(tjInitDecompress());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (!handle || tjDecompressHeader3(handle.get(), const_cast<unsigned char*>(jpeg.data()),
+                                     static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
+                                     &colorspace) != 0) {
+    return {};
+  }
+  return QSize(width, height);
+}
+
 QImage decodeJpeg(std::span<const uint8_t> jpeg) {
   static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are ARGB32 pixels only on little-endian machines");
   if (jpeg.empty() || jpeg.size() > 0x7FFFFFFF) return {};

@@ -24,5 +24,7 @@ std::vector<uint8_t> joinJpeg(std::span<const uint8_t> tables, std::span<const u
 // YCbCr or RGB, or a picture past the bitmap limits. A stream that ends
 // early decodes as far as it goes, and the decoder fills in the rest.
 QImage decodeJpeg(std::span<const uint8_t> jpeg);
+// The size a JPEG stream's frame header gives; empty when unreadable.
+QSize jpegSize(std::span<const uint8_t> jpeg);
 
 }  // namespace swf

@@ -246,4 +246,17 @@ QImage MovieDefinition::bitmap(uint16_t id) const {
   return bitmaps_.keep(id, decodeBitmap(c->tag.code, body(c->tag), tables));
 }
 
+size_t MovieDefinition::bitmapPixelsToDecode(uint16_t id) const {
+  if (bitmaps_.find(id)) return 0;
+  if (auto it = declaredPixels_.find(id); it != declaredPixels_.end()) return it->second;
+  const Character* c = character(id);
+  size_t pixels = 0;
+  if (c && c->kind == Character::Kind::Bitmap) {
+    const std::span<const uint8_t> tables = jpegTables_ ? body(*jpegTables_) : std::span<const uint8_t>();
+    const QSize size = bitmapDeclaredSize(c->tag.code, body(c->tag), tables);
+    if (bitmapFitsLimits(size.width(), size.height())) pixels = static_cast<size_t>(size.width()) * size.height();
+  }
+  return declaredPixels_.emplace(id, pixels).first->second;
+}
+
 }  // namespace swf

@@ -91,6 +91,9 @@ class MovieDefinition {
   // use and kept within the bitmap memory (see BitmapCache). Not for use
   // from several threads at once.
   QImage bitmap(uint16_t id) const;
+  // The pixels drawing a bitmap would decode now: none when it is kept
+  // (or cannot be decoded), else the size its header declares.
+  size_t bitmapPixelsToDecode(uint16_t id) const;
   // Memory the decoded bitmaps kept take.
   size_t bitmapBytes() const { return bitmaps_.bytes(); }
 
@@ -125,6 +128,7 @@ class MovieDefinition {
   mutable std::unordered_map<uint16_t, std::unique_ptr<EditText>> editTexts_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<Font>> fonts_;  // the first JPEGTables tag, shared by DefineBits images
   mutable BitmapCache bitmaps_;
+  mutable std::unordered_map<uint16_t, size_t> declaredPixels_;
 };
 
 }  // namespace swf

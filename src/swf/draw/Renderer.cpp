@@ -54,6 +54,8 @@ void Renderer::draw(QPainter& painter, const std::vector<DisplayObject>& list, c
   const double pixels = std::max(0.0, viewPixels_.width()) * std::max(0.0, viewPixels_.height());
   budget_ = limits::kDrawWork + static_cast<size_t>(std::min(pixels, 1e12) * limits::kDrawWorkPerPixel);
   directReady_ = prepareDirect(painter);
+  decodeAllowance_ = limits::kMaxDecodePixelsPerFrame;
+  waitedForBitmaps_ = false;
   masksInForce_ = 0;
   drawList(painter, list, stageToDevice, ColorTransform{}, 0);
   painter.restore();
@@ -247,6 +249,14 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
 void Renderer::drawBitmapFill(QPainter& painter, const QPainterPath& shapeOutline, const QPainterPath& outline,
                               const FillStyle& fill, const QTransform& toDevice, const QTransform& pixels,
                               const ColorTransform& colors) {
+  // Decoding is work too: past the frame's allowance, a bitmap waits for
+  // the next frame.
+  const size_t decoding = movie_.bitmapPixelsToDecode(fill.bitmapId);
+  if (decoding > decodeAllowance_) {
+    cut_ = waitedForBitmaps_ = true;
+    return;
+  }
+  decodeAllowance_ -= decoding;
   QImage image = movie_.bitmap(fill.bitmapId);
   if (image.isNull() || !fill.matrix.isInvertible()) return;
   if (!spend(painterCost(outline, pixels, 0))) return;

@@ -42,6 +42,8 @@ class Renderer {
   size_t lastWork() const { return work_; }
   size_t lastBudget() const { return budget_; }
   bool lastFrameCut() const { return cut_; }
+  // Whether it left bitmaps out to decode them in a later frame.
+  bool lastFrameWaitedForBitmaps() const { return waitedForBitmaps_; }
   // Memory the kept flattened paths take.
   size_t flatCacheBytes() const { return flattener_.bytes(); }
 
@@ -93,6 +95,8 @@ class Renderer {
   bool directReady_ = false;
   int masksInForce_ = 0;  // clip layers applied to the painter just now
   size_t work_ = 0, budget_ = 0;
+  size_t decodeAllowance_ = 0;  // bitmap pixels this frame may still decode
+  bool waitedForBitmaps_ = false;
   bool cut_ = false;
 };
 

@@ -49,26 +49,46 @@ std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit) {
   return out;
 }
 
-size_t inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> out) {
-  if (input.empty() || out.empty()) return 0;
+struct InflateStream::State {
   z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return 0;
-  size_t inPos = 0, used = 0;
-  int rc = Z_OK;
-  while (used < out.size() && rc == Z_OK) {
-    const size_t inChunk = std::min<size_t>(input.size() - inPos, UINT_MAX);
+  std::span<const uint8_t> input;
+  size_t inPos = 0;
+  bool ok = false;
+};
+
+InflateStream::InflateStream(std::span<const uint8_t> input) : state_(new State) {
+  state_->input = input;
+  state_->ok = !input.empty() && inflateInit(&state_->zs) == Z_OK;
+}
+
+InflateStream::~InflateStream() {
+  if (state_->ok) inflateEnd(&state_->zs);
+  delete state_;
+}
+
+size_t InflateStream::read(std::span<uint8_t> out) {
+  State& s = *state_;
+  size_t used = 0;
+  while (s.ok && used < out.size()) {
+    const size_t inChunk = std::min<size_t>(s.input.size() - s.inPos, UINT_MAX);
     const size_t outChunk = std::min<size_t>(out.size() - used, UINT_MAX);
-    zs.next_in = const_cast<Bytef*>(input.data() + inPos);
-    zs.avail_in = static_cast<uInt>(inChunk);
-    zs.next_out = out.data() + used;
-    zs.avail_out = static_cast<uInt>(outChunk);
-    rc = inflate(&zs, Z_NO_FLUSH);
-    inPos += inChunk - zs.avail_in;
-    used += outChunk - zs.avail_out;
-    if (inChunk == zs.avail_in && outChunk == zs.avail_out) break;  // no progress: the input ran out
+    s.zs.next_in = const_cast<Bytef*>(s.input.data() + s.inPos);
+    s.zs.avail_in = static_cast<uInt>(inChunk);
+    s.zs.next_out = out.data() + used;
+    s.zs.avail_out = static_cast<uInt>(outChunk);
+    const int rc = inflate(&s.zs, Z_NO_FLUSH);
+    s.inPos += inChunk - s.zs.avail_in;
+    used += outChunk - s.zs.avail_out;
+    const bool progress = inChunk != s.zs.avail_in || outChunk != s.zs.avail_out;
+    // The end of the stream, damage, or input that ran out: nothing more.
+    if (rc != Z_OK || !progress) s.ok = false;
   }
-  inflateEnd(&zs);
   return used;
+}
+
+size_t inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> out) {
+  InflateStream stream(input);
+  return stream.read(out);
 }
 
 std::vector<uint8_t> decodeSwfLzma(std::span<const uint8_t> input, size_t limit) {
