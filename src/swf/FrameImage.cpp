@@ -10,8 +10,8 @@ namespace swf {
 namespace {
 
 // Passes a still may take to decode its bitmaps: enough for a frame of
-// sixteen of the largest.
-constexpr int kMaxStillPasses = 8;
+// twelve of the largest.
+constexpr int kMaxStillPasses = 12;
 
 }  // namespace
 

@@ -80,9 +80,10 @@ inline constexpr int kMaxPiecesPerCurve = 1'024;
 inline constexpr size_t kMaxPiecesPerPath = 1'000'000;
 // Flattened paths kept between frames, in bytes.
 inline constexpr size_t kMaxFlatCacheBytes = size_t{64} << 20;
-// Bitmap pixels one frame's drawing may decode (two of the largest
-// bitmaps); the others are decoded in the frames that follow.
-inline constexpr size_t kMaxDecodePixelsPerFrame = 2 * kMaxBitmapPixels;
+// Bitmap pixels one frame's drawing may decode (the largest bitmap, or
+// twenty photos of 1024 x 768; some 100 ms); the others are decoded in the
+// frames that follow.
+inline constexpr size_t kMaxDecodePixelsPerFrame = kMaxBitmapPixels;
 // Bitmaps seen through a colour transform (a tint, a brightness), kept
 // between frames, in bytes.
 inline constexpr size_t kMaxTintedBitmapBytes = size_t{32} << 20;
