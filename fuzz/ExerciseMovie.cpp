@@ -29,6 +29,18 @@ MovieExercise exerciseMovie(const uint8_t* data, size_t size) {
     report.frameCut = report.frameCut || player->renderer().lastFrameCut();
   };
   draw(toImage, false);
+  // The pointer across the stage, pressed and released, and keys: buttons
+  // and text fields take them.
+  const QRectF stage = player->stageRect();
+  for (int i = 0; i < 5; ++i) {
+    const QPointF at(stage.left() + stage.width() * (i + 0.5) / 5, stage.top() + stage.height() * (i + 0.5) / 5);
+    player->pointerMoved(at);
+    player->pointerPressed(at);
+    player->keyPressed(Qt::Key_A, QStringLiteral("a"));
+    player->keyPressed(Qt::Key_Backspace, {});
+    player->keyPressed(Qt::Key_Return, QStringLiteral("\r"));
+    player->pointerReleased(at);
+  }
   player->advanceFrames(3);
   report.tickBudgetMet = player->stage().budgetMet();
   draw(toImage, true);

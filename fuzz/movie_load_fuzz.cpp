@@ -1,5 +1,14 @@
 // Loads arbitrary bytes as a movie, plays, seeks and draws it.
+#include <QGuiApplication>
+
 #include "ExerciseMovie.h"
+
+// A GUI application (offscreen) for the system fonts text fields use.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   exerciseMovie(data, size);

@@ -7,6 +7,7 @@
 // picture cannot be written, 2 for a command line it does not understand.
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <cerrno>
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     }
   }
   if (file.empty() || info == !out.empty()) return usage();
+  // Text in the system's fonts needs the font database of a GUI
+  // application; no display is needed for it.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
 
   QFile in(QString::fromLocal8Bit(file.c_str()));
   if (!in.open(QIODevice::ReadOnly) || in.isSequential()) return error("cannot open " + file);

@@ -89,6 +89,25 @@ TEST_F(RenderTool, WritesTheFrameAsThePlayerShowsIt) {
   EXPECT_EQ(QImage(last), QImage(beyond));
 }
 
+// Everything the engine draws, system fonts included, with no display.
+TEST_F(RenderTool, DrawsBitmapsTextAndFieldsInSystemFonts) {
+  EditTextOptions field;
+  field.height = 30 * 20;
+  const QString text = write("t.swf", deviceTextMovie("MMMM \xE4\xB8\xAD", field));
+  const QString bitmaps = write("b.swf", bitmapsMovie().file);
+  const QString out = dir.filePath("t.png"), out2 = dir.filePath("b.png");
+  const ToolRun r = render({text, "-o", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.why.toStdString();
+  const QImage image(out);
+  int ink = 0;
+  for (int y = 20; y < 80; ++y) {
+    for (int x = 20; x < 300; ++x) ink += image.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+  }
+  EXPECT_GT(ink, 100);
+  ASSERT_EQ(render({bitmaps, "-o", out2}).exitCode, 0);
+  EXPECT_EQ(QImage(out2).pixelColor(480, 310), QColor(0xFF, 0, 0));  // the GIF's red pixel, enlarged
+}
+
 TEST_F(RenderTool, RefusesWhatIsNotAMovieWithOneErrorLine) {
   const QString junk = write("junk.swf", Bytes{'N', 'O', 'T', 'A', 'S', 'W', 'F', '!', 1, 2, 3});
   for (const QStringList& args : {QStringList{"--info", junk}, QStringList{junk, "-o", dir.filePath("x.png")},

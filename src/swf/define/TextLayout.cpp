@@ -1,6 +1,8 @@
 #include "swf/define/TextLayout.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,10 @@ constexpr int kMaxCharacters = 100'000;
 
 bool breaksAround(QChar c) { return c.unicode() >= 0x2E80 && c.unicode() < 0xFFF0; }
 
+// System fonts come from the font database of a GUI application; a program
+// without one (a command-line tool) shows only embedded outlines.
+bool systemFontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
 // How one style draws: an embedded font's outlines, or a system font.
 struct Face {
   const Font* embedded = nullptr;
@@ -26,8 +32,10 @@ struct Face {
   std::unique_ptr<QFontMetricsF> metrics;
   double size = 240;
   double ascent = 0, descent = 0;
+  bool absent = false;  // neither outlines nor system fonts
 
   double advance(QChar c) const {
+    if (absent) return 0;
     if (!embedded) return metrics->horizontalAdvance(c);
     const int g = embedded->glyphOf(c.unicode());
     const double scale = size / embedded->unitsPerEm;
@@ -83,7 +91,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
   Shape shape;
   shape.id = field.id;
   ShapeLayer& layer = shape.layers.emplace_back();
-  const QRectF bounds(field.bounds.xMin, field.bounds.yMin, field.bounds.width(), field.bounds.height());
+  const QRectF bounds = QRectF(field.bounds.xMin, field.bounds.yMin, field.bounds.width(), field.bounds.height()).normalized();
   if (field.border) {
     FillStyle white;
     white.color = {255, 255, 255, 255};
@@ -128,11 +136,15 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
       const double scale = s.size / embedded->unitsPerEm;
       face->ascent = embedded->ascent ? embedded->ascent * scale : s.size * 0.8;
       face->descent = embedded->descent ? embedded->descent * scale : s.size * 0.2;
-    } else {
+    } else if (systemFontsAvailable()) {
       face->device = deviceFont(embedded ? embedded->name : s.face, s.size, s.bold, s.italic);
       face->metrics = std::make_unique<QFontMetricsF>(face->device);
       face->ascent = face->metrics->ascent();
       face->descent = face->metrics->descent();
+    } else {
+      face->ascent = s.size * 0.8;  // no font database: the text is left out
+      face->descent = s.size * 0.2;
+      face->absent = true;
     }
     styles.push_back(std::make_unique<TextStyle>(s));
     faces.push_back(std::move(face));
@@ -252,7 +264,12 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
       // A run of one style.
       size_t end = i;
       QString run;
-      while (end < line.chars.size() && line.chars[end].style == line.chars[i].style) run += line.chars[end++].c;
+      // Characters that start past the field's right edge are not shown.
+      while (end < line.chars.size() && line.chars[end].style == line.chars[i].style &&
+             x + line.chars[end].x < bounds.right()) {
+        run += line.chars[end++].c;
+      }
+      if (end == i) break;
       const Placed& first = line.chars[i];
       const double runX = x + first.x;
       QPainterPath& out = fillFor(first.style->color, false);
@@ -263,7 +280,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
           const int g = font.glyphOf(line.chars[k].c.unicode());
           if (g >= 0) out.addPath(QTransform(scale, 0, 0, scale, x + line.chars[k].x, baseline).map(font.glyphs[g]));
         }
-      } else {
+      } else if (!first.face->absent) {
         out.addText(QPointF(runX, baseline), first.face->device, run);
       }
       if (first.style->underline) {
@@ -282,7 +299,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
   // What reaches past the field is cut at its bounds.
   for (size_t i = textFillsFrom; i < layer.fillPaths.size(); ++i) {
     QPainterPath& p = layer.fillPaths[i];
-    if (!bounds.contains(p.boundingRect())) {
+    if (!p.isEmpty() && !bounds.contains(p.boundingRect())) {
       QPainterPath box;
       box.addRect(bounds);
       p = p.intersected(box);

@@ -53,16 +53,18 @@ struct InflateStream::State {
   z_stream zs{};
   std::span<const uint8_t> input;
   size_t inPos = 0;
-  bool ok = false;
+  bool started = false;  // inflateInit succeeded: inflateEnd is owed
+  bool ok = false;       // more may come
 };
 
 InflateStream::InflateStream(std::span<const uint8_t> input) : state_(new State) {
   state_->input = input;
-  state_->ok = !input.empty() && inflateInit(&state_->zs) == Z_OK;
+  state_->started = !input.empty() && inflateInit(&state_->zs) == Z_OK;
+  state_->ok = state_->started;
 }
 
 InflateStream::~InflateStream() {
-  if (state_->ok) inflateEnd(&state_->zs);
+  if (state_->started) inflateEnd(&state_->zs);
   delete state_;
 }
 
