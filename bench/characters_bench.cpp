@@ -36,7 +36,9 @@
 namespace {
 
 using bench::Pair;
+using bench::pooled;
 using bench::seconds;
+using bench::timePaired;
 
 // A photo-like picture: smooth areas, edges and some noise, as a camera's.
 swfwriter::Bytes largeJpeg() {
@@ -63,18 +65,13 @@ void BM_DecodeLargeJpeg(benchmark::State& state) {
     tjDestroy(h);
     benchmark::DoNotOptimize(image.constBits());
   };
-  Pair p;
-  for (auto _ : state) {
-    const double ours = seconds([&] {
-      const QImage image = swf::decodeBitmap(swf::tag::DefineBitsJPEG2, body);
-      benchmark::DoNotOptimize(image.constBits());
-    });
-    p.baseline += seconds(direct);
-    p.ours += ours;
-    ++p.runs;
-    state.SetIterationTime(ours);
-  }
-  p.report(state, 1.2);
+  timePaired(
+      state,
+      [&] {
+        const QImage image = swf::decodeBitmap(swf::tag::DefineBitsJPEG2, body);
+        benchmark::DoNotOptimize(image.constBits());
+      },
+      direct, 1.2);
 }
 BENCHMARK(BM_DecodeLargeJpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
@@ -115,17 +112,8 @@ void BM_DrawPlacedBitmaps(benchmark::State& state) {
     }
   };
   // Both drawn as the player draws: on a pool thread.
-  auto pooled = [](const std::function<void()>& job) { return [job] { playback::runInPaintPool(job); }; };
-  Pair p;
-  for (auto _ : state) {
-    const double t = seconds(pooled(ours));
-    p.baseline += seconds(pooled(baseline));
-    p.ours += t;
-    ++p.runs;
-    state.SetIterationTime(t);
-  }
+  timePaired(state, pooled(ours), pooled(baseline), 1.3);
   state.counters["cut"] = player->renderer().lastFrameCut();
-  p.report(state, 1.3);
 }
 BENCHMARK(BM_DrawPlacedBitmaps)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
@@ -171,27 +159,11 @@ void BM_DrawStaticText(benchmark::State& state) {
       painter.fillPath(*p.outline, p.brush);
     }
   };
-  auto pooled = [](const std::function<void()>& job) { return [job] { playback::runInPaintPool(job); }; };
-  Pair p;
-  for (auto _ : state) {
-    const double t = seconds(pooled(ours));
-    p.baseline += seconds(pooled(baseline));
-    p.ours += t;
-    ++p.runs;
-    state.SetIterationTime(t);
-  }
+  timePaired(state, pooled(ours), pooled(baseline), 1.3);
   state.counters["cut"] = player->renderer().lastFrameCut();
-  p.report(state, 1.3);
 }
 BENCHMARK(BM_DrawStaticText)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreenBenchmarks(argc, argv); }

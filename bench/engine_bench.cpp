@@ -36,7 +36,9 @@
 namespace {
 
 using bench::Pair;
+using bench::pooled;
 using bench::seconds;
+using bench::timePaired;
 
 // One frame as the player draws it: the background, then the stage, inside
 // `clip` when one is given.
@@ -152,22 +154,13 @@ void BM_DrawCrowdedFrame(benchmark::State& state) {
       for (const auto& [path, pen] : p.lines) painter.strokePath(*path, pen);
     }
   };
-  // Both drawn as the player draws: on a pool thread, where Qt blends each
-  // fill in place (see runInPaintPool).
-  auto pooled = [](const std::function<void()>& job) { return [job] { playback::runInPaintPool(job); }; };
   ours();  // shapes are built on first draw
   // How much of a frame's drawing budget this takes; none of it may be cut.
   state.counters["budget_used"] = static_cast<double>(player->renderer().lastWork()) / player->renderer().lastBudget();
   state.counters["cut"] = player->renderer().lastFrameCut();
-  Pair p;
-  for (auto _ : state) {
-    const double t = seconds(pooled(ours));
-    p.baseline += seconds(pooled(baseline));
-    p.ours += t;
-    ++p.runs;
-    state.SetIterationTime(t);
-  }
-  p.report(state, 1.3);
+  // Both drawn as the player draws: on a pool thread, where Qt blends each
+  // fill in place (see runInPaintPool).
+  timePaired(state, pooled(ours), pooled(baseline), 1.3);
 }
 BENCHMARK(BM_DrawCrowdedFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
@@ -228,11 +221,4 @@ BENCHMARK(BM_SeekRandomFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->M
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreenBenchmarks(argc, argv); }

@@ -14,9 +14,8 @@ bool hitAreaContains(const MovieDefinition& movie, const Button& button, QPointF
   return false;
 }
 
-// Searches `list` from the top down; `path` holds the depths down to it.
-bool findButton(const MovieDefinition& movie, const std::vector<DisplayObject>& list, const QTransform& toStage,
-                QPointF point, Stage::Path& path, int nesting) {
+bool findTopmost(const std::vector<DisplayObject>& list, const QTransform& toStage, QPointF point,
+                 const std::function<bool(const DisplayObject&, QPointF)>& hits, Stage::Path& path, int nesting) {
   if (nesting > limits::kMaxNesting) return false;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     const DisplayObject& o = *it;
@@ -24,12 +23,8 @@ bool findButton(const MovieDefinition& movie, const std::vector<DisplayObject>& 
     const QTransform m = o.matrix * toStage;
     if (!m.isInvertible()) continue;
     path.push_back(o.depth);
-    if (o.isButton) {
-      const Button* button = movie.button(o.character);
-      if (button && hitAreaContains(movie, *button, m.inverted().map(point), nesting)) return true;
-    } else if (o.timeline && findButton(movie, o.children, m, point, path, nesting + 1)) {
-      return true;
-    }
+    if (hits(o, m.inverted().map(point))) return true;
+    if ((o.timeline || o.isButton) && findTopmost(o.children, m, point, hits, path, nesting + 1)) return true;
     path.pop_back();
   }
   return false;
@@ -62,10 +57,19 @@ bool characterContains(const MovieDefinition& movie, uint16_t character, uint16_
   return false;
 }
 
-Stage::Path buttonAt(const Stage& stage, QPointF stagePoint) {
+Stage::Path topmostAt(const Stage& stage, QPointF stagePoint,
+                      const std::function<bool(const DisplayObject&, QPointF)>& hits) {
   Stage::Path path;
-  findButton(stage.movie(), stage.displayList(), QTransform(), stagePoint, path, 0);
+  findTopmost(stage.displayList(), QTransform(), stagePoint, hits, path, 0);
   return path;
+}
+
+Stage::Path buttonAt(const Stage& stage, QPointF stagePoint) {
+  const MovieDefinition& movie = stage.movie();
+  return topmostAt(stage, stagePoint, [&](const DisplayObject& o, QPointF local) {
+    const Button* button = o.isButton ? movie.button(o.character) : nullptr;
+    return button && hitAreaContains(movie, *button, local, 0);
+  });
 }
 
 }  // namespace swf

@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "swf/define/MovieDefinition.h"
@@ -16,6 +17,12 @@ namespace swf {
 // The path to the topmost button whose hit area holds `stagePoint`
 // (twips); empty when there is none.
 Stage::Path buttonAt(const Stage& stage, QPointF stagePoint);
+
+// The path to the topmost visible object, searched from the top down
+// through sprites and buttons, for which `hits` (given the object and the
+// point in its own coordinates) is true; empty when there is none.
+Stage::Path topmostAt(const Stage& stage, QPointF stagePoint,
+                      const std::function<bool(const DisplayObject&, QPointF local)>& hits);
 
 // Whether a character's filled area holds `point`, in the character's own
 // coordinates: shapes, morph shapes at `ratio`, text, and sprites by what

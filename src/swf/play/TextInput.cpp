@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "swf/Limits.h"
+#include "swf/play/HitTest.h"
 
 namespace swf {
 namespace {
@@ -26,30 +26,17 @@ QString normalised(QString text) {
 
 bool takesClicks(const EditText& f) { return !f.readOnly || !f.noSelect; }
 
-// The topmost field under the point that takes clicks: its path and the
+// The topmost field under the point that takes clicks: its path, and the
 // point in its own coordinates.
-bool findField(const MovieDefinition& movie, const std::vector<DisplayObject>& list, const QTransform& toStage,
-               QPointF point, Path& path, QPointF& local, int nesting) {
-  if (nesting > limits::kMaxNesting) return false;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    const DisplayObject& o = *it;
-    if (!o.visible || o.clipDepth > 0) continue;
-    const QTransform m = o.matrix * toStage;
-    if (!m.isInvertible()) continue;
-    path.push_back(o.depth);
-    if (o.timeline || o.isButton) {
-      if (findField(movie, o.children, m, point, path, local, nesting + 1)) return true;
-    } else if (const EditText* f = movie.editText(o.character); f && takesClicks(*f)) {
-      const QPointF p = m.inverted().map(point);
-      const Rect& b = f->bounds;
-      if (p.x() >= b.xMin && p.x() <= b.xMax && p.y() >= b.yMin && p.y() <= b.yMax) {
-        local = p;
-        return true;
-      }
-    }
-    path.pop_back();
-  }
-  return false;
+Path fieldAt(const Stage& stage, QPointF point, QPointF* local = nullptr) {
+  return topmostAt(stage, point, [&](const DisplayObject& o, QPointF p) {
+    const EditText* f = o.timeline || o.isButton ? nullptr : stage.movie().editText(o.character);
+    if (!f || !takesClicks(*f)) return false;
+    const Rect& b = f->bounds;
+    if (p.x() < b.xMin || p.x() > b.xMax || p.y() < b.yMin || p.y() > b.yMax) return false;
+    if (local) *local = p;
+    return true;
+  });
 }
 
 }  // namespace
@@ -139,11 +126,9 @@ bool TextInput::setFocus(const Path& path) {
 }
 
 bool TextInput::pressed(QPointF stagePoint, bool extendSelection) {
-  Path path;
   QPointF local;
-  if (!findField(stage_.movie(), stage_.displayList(), QTransform(), stagePoint, path, local, 0)) {
-    return setFocus({});
-  }
+  const Path path = fieldAt(stage_, stagePoint, &local);
+  if (path.empty()) return setFocus({});
   bool changed = setFocus(path);
   const EditText* field = nullptr;
   TextFieldState* state = focusedState(&field);
@@ -285,9 +270,7 @@ void TextInput::forgetFocus() {
 }
 
 bool TextInput::overField(QPointF stagePoint) const {
-  Path path;
-  QPointF local;
-  return findField(stage_.movie(), stage_.displayList(), QTransform(), stagePoint, path, local, 0);
+  return !fieldAt(stage_, stagePoint).empty();
 }
 
 }  // namespace swf
