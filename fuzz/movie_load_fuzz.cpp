@@ -3,10 +3,12 @@
 
 #include "ExerciseMovie.h"
 
-// A GUI application (offscreen) for the system fonts text fields use.
+// A GUI application (offscreen) for the system fonts text fields use. Never
+// destroyed: its font database's caches live as long as the process, not
+// reported as leaks at exit.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
+  new QGuiApplication(*argc, *argv);
   return 0;
 }
 
