@@ -303,16 +303,20 @@ TEST(Bitmaps, FillsShowTheirPixelsWhereTheMatrixSays) {
   const QColor glass = frame.pixelColor(380 + 14 + 7, 120 + 7);
   EXPECT_NEAR(glass.red(), r, 2);
   EXPECT_NEAR(glass.green(), g, 2);
-  // A clipped bitmap in a larger outline: nothing past the bitmap's edge.
+  // A clipped bitmap in a larger outline: past its edges, its edge pixels
+  // go on (here the bottom right one's colour, and the bottom row's).
   EXPECT_EQ(frame.pixelColor(181, 241), QColor(0xE0, 0x30, 0x30));
-  EXPECT_EQ(frame.pixelColor(250, 350), QColor(Qt::white));
+  EXPECT_EQ(frame.pixelColor(250, 300), QColor(0x30, 0x50, 0xE0));
+  EXPECT_EQ(frame.pixelColor(182, 330), QColor(0xE0, 0x30, 0x30));
+  EXPECT_EQ(frame.pixelColor(186, 330), QColor(0x30, 0xB0, 0x40));
+  EXPECT_EQ(frame.pixelColor(250, 345), QColor(Qt::white));  // the outline ends
   // PNG (opaque top half, translucent bottom half) and GIF.
   EXPECT_EQ(frame.pixelColor(490, 250), QColor(0x10, 0x90, 0x30));
   EXPECT_NEAR(frame.pixelColor(490, 270).green(), (0x90 * 100 + 255 * 155) / 255, 2);
   EXPECT_EQ(frame.pixelColor(480, 310), QColor(0xFF, 0, 0));
   // The fading bitmap at half alpha: half of what the full one adds to white.
   for (const QPoint at : {QPoint(320, 125), QPoint(350, 140)}) {
-    const QColor full = frame.pixelColor(at), half = frame.pixelColor(at + QPoint(-120, 200));
+    const QColor full = frame.pixelColor(at), half = frame.pixelColor(at + QPoint(-120, 220));
     EXPECT_NEAR(half.red(), (full.red() + 255) / 2, 3);
     EXPECT_NEAR(half.green(), (full.green() + 255) / 2, 3);
     EXPECT_NEAR(half.blue(), (full.blue() + 255) / 2, 3);

@@ -162,3 +162,35 @@ TEST(EditText, SystemFontsWrapAndShowChinese) {
   EXPECT_GT(inkPixels(stars, field), 5);
   EXPECT_EQ(compareImages(stars, stillOf(deviceTextMovie("***", wrappingField(false)), 0), 24).pixelsOver, 0);
 }
+
+// Justified lines reach the right margin, the paragraph's last one does not.
+TEST(EditText, JustifiedLinesFillTheWidth) {
+  auto movie = [](uint8_t align) {
+    TagStream t;
+    t.background({255, 255, 255});
+    t.tag(48, fontBody(1, blockGlyphs(), FontOptions{}), true);
+    EditTextOptions o;
+    o.bounds = {20 * 20, 270 * 20, 20 * 20, 320 * 20};
+    o.fontId = 1;
+    o.height = 30 * 20;
+    o.useOutlines = o.multiline = o.wordWrap = o.layout = true;
+    o.align = align;
+    o.text = "IT IT IT IT IT IT IT IT IT IT";
+    t.tag(37, editTextBody(2, o), true);
+    t.place(1, 2);
+    t.showFrame();
+    return stillOf(writeMovie(t), 0);
+  };
+  const QImage justified = movie(3), left = movie(0);
+  // Six words fit a line (241 px of 246): the right end of the first
+  // line, before the gutter.
+  const QRect lineEnd(250, 25, 16, 20);
+  EXPECT_GT(inkPixels(justified, lineEnd), 20);
+  EXPECT_EQ(inkPixels(left, lineEnd), 0);
+  // Both start at the left, and the last line is not stretched.
+  EXPECT_GT(inkPixels(justified, QRect(22, 25, 10, 20)), 20);
+  const int bands = inkBands(justified, QRect(20, 20, 250, 300));
+  ASSERT_GE(bands, 2);
+  EXPECT_EQ(bands, inkBands(left, QRect(20, 20, 250, 300)));
+  EXPECT_EQ(inkPixels(justified, QRect(250, 60, 16, 200)), 0);  // the last line is not stretched
+}

@@ -387,9 +387,9 @@ FeatureMovie bitmapsMovie() {
   tiled.rect(10 * kPx, 240 * kPx, 150 * kPx, 140 * kPx,
              tiled.addFill(FillStyle::bitmap(FillStyle::BitmapRepeat, 26, tileMatrix)));
   t.defineShape(110, tiled, 3);
-  // A clipped bitmap in an outline larger than it: the rest stays empty.
+  // A clipped bitmap in an outline larger than it: its edge pixels go on.
   ShapeBuilder beyond;
-  beyond.rect(180 * kPx, 240 * kPx, 120 * kPx, 140 * kPx,
+  beyond.rect(180 * kPx, 240 * kPx, 120 * kPx, 100 * kPx,
               beyond.addFill(FillStyle::bitmap(FillStyle::BitmapClipHard, 20, {4 * kPx, 4 * kPx, 0, 0, 180 * kPx, 240 * kPx})));
   t.defineShape(111, beyond, 3);
   defineBitmapRect(t, 112, 10, FillStyle::BitmapClip, 0, 0, 120, 90, 1);
@@ -406,7 +406,7 @@ FeatureMovie bitmapsMovie() {
   t.place(depth++, 113);
   t.place(depth++, 114);
   // The fading bitmap again at half alpha alone.
-  const Matrix below = Matrix::translate(-120 * kPx, 200 * kPx);
+  const Matrix below = Matrix::translate(-120 * kPx, 220 * kPx);
   const ColorTransform half{256, 256, 256, 128, 0, 0, 0, 0};
   t.placeObject2(depth++, 107, &below, &half);
   t.showFrame();

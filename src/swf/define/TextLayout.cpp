@@ -82,6 +82,7 @@ struct Line {
   double width = 0, ascent = 0, descent = 0;
   uint8_t align = 0;
   double indent = 0;
+  bool endsParagraph = false;  // the last line of its paragraph: never justified
 };
 
 }  // namespace
@@ -202,6 +203,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
         line.width += advance;
       }
     }
+    line.endsParagraph = true;
     lines.push_back(std::move(line));
   }
 
@@ -246,6 +248,23 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     // Trailing spaces take no room when aligning.
     double used = line.width;
     for (auto it = line.chars.rbegin(); it != line.chars.rend() && it->c.isSpace(); ++it) used = it->x;
+    if (line.align == EditText::Justify && !line.endsParagraph) {
+      // The room left goes into the spaces between the words.
+      size_t last = line.chars.size();
+      while (last > 0 && line.chars[last - 1].c.isSpace()) --last;
+      size_t spaces = 0;
+      for (size_t k = 0; k < last; ++k) spaces += line.chars[k].c.isSpace() ? 1 : 0;
+      const double room = width - line.indent - used;
+      if (spaces > 0 && room > 0) {
+        size_t seen = 0;
+        for (size_t k = 0; k < last; ++k) {
+          line.chars[k].x += room * static_cast<double>(seen) / static_cast<double>(spaces);
+          if (line.chars[k].c.isSpace()) ++seen;
+        }
+        for (size_t k = last; k < line.chars.size(); ++k) line.chars[k].x += room;
+        line.width += room;
+      }
+    }
     double x = bounds.left() + kGutter + field.leftMargin + line.indent;
     if (line.align == EditText::Right) x += std::max(0.0, width - line.indent - used);
     if (line.align == EditText::Center) x += std::max(0.0, width - line.indent - used) / 2;

@@ -30,6 +30,20 @@ QImage tintedBitmap(const QImage& image, const ColorTransform& cx) {
   return out;
 }
 
+QImage paddedBitmap(const QImage& image, const QMargins& pad) {
+  const int w = image.width(), h = image.height();
+  QImage out(w + pad.left() + pad.right(), h + pad.top() + pad.bottom(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull() || w == 0 || h == 0) return {};
+  for (int y = 0; y < out.height(); ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(std::clamp(y - pad.top(), 0, h - 1)));
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    std::fill(dst, dst + pad.left(), src[0]);
+    std::copy(src, src + w, dst + pad.left());
+    std::fill(dst + pad.left() + w, dst + out.width(), src[w - 1]);
+  }
+  return out;
+}
+
 bool onlyScalesAlpha(const ColorTransform& cx) {
   return cx.mulR == 1 && cx.mulG == 1 && cx.mulB == 1 && cx.addR == 0 && cx.addG == 0 && cx.addB == 0 &&
          cx.addA == 0 && cx.mulA <= 1;
@@ -72,13 +86,16 @@ bool outlineInsideImage(const QPainterPath& outline, const QTransform& bitmapToS
 }
 
 size_t BitmapTints::KeyHash::operator()(const Key& k) const {
-  return hashOf(k.colors) * 0x9E3779B97F4A7C15ull + k.id;
+  size_t h = hashOf(k.colors) * 0x9E3779B97F4A7C15ull + k.id;
+  for (const int v : {k.left, k.top, k.right, k.bottom}) h = h * 31 + static_cast<size_t>(v);
+  return h;
 }
 
-QImage BitmapTints::tinted(uint16_t id, const QImage& image, const ColorTransform& cx) {
-  const Key key{id, cx};
+QImage BitmapTints::tinted(uint16_t id, const QImage& image, const ColorTransform& cx, const QMargins& pad) {
+  const Key key{id, cx, pad.left(), pad.top(), pad.right(), pad.bottom()};
   if (const auto it = kept_.find(key); it != kept_.end()) return it->second;
-  QImage made = tintedBitmap(image, cx);
+  QImage made = cx.isIdentity() ? image : tintedBitmap(image, cx);
+  if (!pad.isNull()) made = paddedBitmap(made, pad);
   const size_t bytes = static_cast<size_t>(std::max<qsizetype>(0, made.sizeInBytes()));
   if (bytes_ + bytes > memory_) clear();
   if (bytes <= memory_) {

@@ -5,6 +5,7 @@
 // just the bitmap's own rectangle be drawn as an image.
 
 #include <QImage>
+#include <QMargins>
 #include <QPainterPath>
 #include <QTransform>
 #include <cstdint>
@@ -17,6 +18,9 @@ namespace swf {
 // `image` (premultiplied) through `cx`: colours unpremultiplied, transformed
 // and premultiplied again, as the transform acts on plain colours.
 QImage tintedBitmap(const QImage& image, const ColorTransform& cx);
+// `image` with its edge pixels repeated `pad` pixels outwards on each
+// side: what a clipped bitmap fill shows past the bitmap's edges.
+QImage paddedBitmap(const QImage& image, const QMargins& pad);
 // Whether `cx` only scales alpha (down): drawn with the painter's opacity,
 // no copy of the bitmap needed.
 bool onlyScalesAlpha(const ColorTransform& cx);
@@ -27,12 +31,15 @@ bool outlineIsImageRect(const QPainterPath& outline, const QTransform& bitmapToS
 // repeating one look the same.
 bool outlineInsideImage(const QPainterPath& outline, const QTransform& bitmapToShape, QSize size);
 
-// Tinted bitmaps kept by character id and colour transform, within a memory
-// bound: when a new one does not fit, the ones kept go.
+// Bitmaps made for drawing (tinted by a colour transform, padded with their
+// edges) kept by character id, colour transform and padding, within a
+// memory bound: when a new one does not fit, the ones kept go.
 class BitmapTints {
  public:
   explicit BitmapTints(size_t memory) : memory_(memory) {}
-  QImage tinted(uint16_t id, const QImage& image, const ColorTransform& cx);
+  // `image` (the bitmap `id`) through `cx` (unless it changes nothing) and
+  // padded by `pad`.
+  QImage tinted(uint16_t id, const QImage& image, const ColorTransform& cx, const QMargins& pad = {});
   void clear();
   size_t bytes() const { return bytes_; }
 
@@ -40,6 +47,7 @@ class BitmapTints {
   struct Key {
     uint16_t id;
     ColorTransform colors;
+    int left, top, right, bottom;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

@@ -17,6 +17,8 @@ constexpr double kCosmeticReach = 16;
 // Work for each path element QPainter takes, and for each piece flattened.
 constexpr size_t kElementWork = 8;
 constexpr size_t kPieceWork = 8;
+// How far, in bitmap pixels, a clipped bitmap's edges are repeated outwards.
+constexpr int kMaxEdgePadding = 2048;
 
 struct ActiveClip {
   uint16_t untilDepth;
@@ -260,34 +262,48 @@ void Renderer::drawBitmapFill(QPainter& painter, const QPainterPath& shapeOutlin
   QImage image = movie_.bitmap(fill.bitmapId);
   if (image.isNull() || !fill.matrix.isInvertible()) return;
   if (!spend(painterCost(outline, pixels, 0))) return;
+  const QSize size = image.size();
+  // A clipped bitmap shows its edge pixels past its edges, as far as the
+  // outline reaches (within a bound).
+  QMargins pad;
+  if (!fill.bitmapRepeats && !outlineInsideImage(shapeOutline, fill.matrix, size)) {
+    const QRectF reach = fill.matrix.inverted().map(shapeOutline).controlPointRect();
+    auto beyond = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), 0.0, double(kMaxEdgePadding))); };
+    pad = QMargins(beyond(-reach.left()), beyond(-reach.top()), beyond(reach.right() - size.width()),
+                   beyond(reach.bottom() - size.height()));
+  }
   double opacity = 1;
-  if (onlyScalesAlpha(colors)) {
-    opacity = std::max(0.0f, colors.mulA);
-  } else {
-    if (!spend(static_cast<size_t>(image.width()) * image.height() * 4)) return;
-    image = tints_.tinted(fill.bitmapId, image, colors);
+  const bool tint = !onlyScalesAlpha(colors);
+  if (!tint) opacity = std::max(0.0f, colors.mulA);
+  if (tint || !pad.isNull()) {
+    const size_t pixels = static_cast<size_t>(size.width() + pad.left() + pad.right()) *
+                          static_cast<size_t>(size.height() + pad.top() + pad.bottom());
+    if (pixels > limits::kMaxBitmapPixels || !spend(pixels * 4)) return;
+    image = tints_.tinted(fill.bitmapId, image, tint ? colors : ColorTransform{}, pad);
+    if (image.isNull()) return;
   }
   const double opacityBefore = painter.opacity();
   painter.setOpacity(opacityBefore * opacity);
   // Nearest pixels when the movie asks for them, and below high quality.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, fill.bitmapSmoothed && quality_ == Quality::High);
-  const QSize size = image.size();
-  if (outlineIsImageRect(shapeOutline, fill.matrix, size)) {
+  if (pad.isNull() && outlineIsImageRect(shapeOutline, fill.matrix, size)) {
     // The common case, a bitmap placed as it is: drawn as an image.
     painter.setTransform(fill.matrix * toDevice);
     painter.drawImage(QPointF(0, 0), image);
     painter.setTransform(toDevice);
   } else {
     QBrush brush(image);
-    brush.setTransform(fill.matrix);
+    const QTransform imageToShape = QTransform::fromTranslate(-pad.left(), -pad.top()) * fill.matrix;
+    brush.setTransform(imageToShape);
     if (fill.bitmapRepeats || outlineInsideImage(shapeOutline, fill.matrix, size)) {
       painter.fillPath(outline, brush);
     } else {
-      // A clipped bitmap shows once; past its edges the outline stays empty.
+      // Past the padding (an outline reaching very far) the fill stays
+      // empty rather than tiling.
       painter.save();
       QPainterPath box;
-      box.addRect(QRectF(QPointF(0, 0), size));
-      painter.setClipPath(fill.matrix.map(box), Qt::IntersectClip);
+      box.addRect(QRectF(QPointF(0, 0), image.size()));
+      painter.setClipPath(imageToShape.map(box), Qt::IntersectClip);
       painter.fillPath(outline, brush);
       painter.restore();
     }
