@@ -51,6 +51,17 @@ swfwriter::Bytes largeJpeg() {
   return swfwriter::encodeJpeg(p, 85);
 }
 
+const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
+
+// Draws the player's stage into `image` (a twentieth of a pixel a twip), on white.
+std::function<void()> framePainter(swf::Player& player, QImage& image) {
+  return [&player, &image] {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    player.draw(painter, toImage);
+  };
+}
+
 void BM_DecodeLargeJpeg(benchmark::State& state) {
   const swfwriter::Bytes jpeg = largeJpeg();
   swfwriter::Bytes body{1, 0};
@@ -78,12 +89,7 @@ BENCHMARK(BM_DecodeLargeJpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 void BM_DrawPlacedBitmaps(benchmark::State& state) {
   const auto player = swf::Player::load(bench::placedBitmapsMovie(200));
   QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
-  const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  auto ours = [&] {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    player->draw(painter, toImage);
-  };
+  const auto ours = framePainter(*player, image);
   ours();  // shapes built and bitmaps decoded on the first draw
 
   // The baseline's list: each bitmap, its transform to the image and
@@ -120,12 +126,7 @@ BENCHMARK(BM_DrawPlacedBitmaps)->Unit(benchmark::kMillisecond)->UseManualTime()-
 void BM_DrawStaticText(benchmark::State& state) {
   const auto player = swf::Player::load(bench::staticTextMovie(2000));
   QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
-  const QTransform toImage = QTransform::fromScale(1 / 20.0, 1 / 20.0);
-  auto ours = [&] {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    player->draw(painter, toImage);
-  };
+  const auto ours = framePainter(*player, image);
   ours();  // the text is built on the first draw
 
   // The baseline's list: each glyph's outline, its transform to the image
