@@ -387,7 +387,9 @@ void FlashPlayer::showMoviePointer() {
   const Qt::CursorShape wanted = asked == swf::Player::Cursor::PointingHand ? Qt::PointingHandCursor
                                  : asked == swf::Player::Cursor::Text       ? Qt::IBeamCursor
                                                                             : Qt::ArrowCursor;
-  if (wanted == moviePointer_) return;
+  // Full screen hides the pointer at rest and shows it again by unsetting
+  // it: what the movie asked for is set again then.
+  if (wanted == moviePointer_ && (wanted == Qt::ArrowCursor || cursor().shape() == wanted)) return;
   moviePointer_ = wanted;
   if (wanted == Qt::ArrowCursor) {
     unsetCursor();

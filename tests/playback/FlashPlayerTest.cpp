@@ -203,6 +203,12 @@ TEST_F(FlashPlayerTest, ButtonsTakeThePointerThroughTheControl) {
   EXPECT_EQ(player.cursor().shape(), Qt::ArrowCursor);
   QTest::mouseMove(&player, QPoint(70, 50));
   EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
+  // Full screen hides the pointer at rest and unsets it on a move: the
+  // hand comes back with the move.
+  player.setCursor(Qt::BlankCursor);
+  player.unsetCursor();
+  QTest::mouseMove(&player, QPoint(71, 50));
+  EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
   QTest::mouseClick(&player, Qt::LeftButton, {}, QPoint(70, 50));
   EXPECT_EQ(player.CurrentFrame(), 1);
   QTest::mouseMove(&player, QPoint(300, 350));
