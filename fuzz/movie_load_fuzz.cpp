@@ -3,9 +3,9 @@
 
 #include "ExerciseMovie.h"
 
-// A GUI application (offscreen) for the system fonts text fields use. Never
-// destroyed: its font database's caches live as long as the process, not
-// reported as leaks at exit.
+// A GUI application (offscreen) for the system fonts text fields use, for
+// the whole run. (The font database's fontconfig caches outlive it: run with
+// LSAN_OPTIONS=suppressions=fuzz/lsan.supp.)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   new QGuiApplication(*argc, *argv);
