@@ -10,16 +10,8 @@
 #include "ui/Twips.h"
 
 namespace playback {
-namespace {
 
-template <typename T>
-T* placed(T* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(QLatin1String(name));
-  control->setGeometry(ui::TwipsToPixels(QRect(left, top, width, height)));
-  return control;
-}
-
-}  // namespace
+using ui::placed;
 
 Formopen::Formopen(OpenMovie openMovie, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

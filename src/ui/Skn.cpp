@@ -7,9 +7,6 @@
 #include "ui/SkinStyle.h"
 
 namespace ui {
-namespace {
-
-}  // namespace
 
 bool Skn::LoadSkinFile(const QString& path) {
   std::optional<Skin> skin = ReadSkinFile(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 namespace ui {
 
@@ -10,5 +11,13 @@ inline constexpr int kTwipsPerPixel = 15;
 int TwipsToPixels(int twips);
 QRect TwipsToPixels(const QRect& twips);
 inline int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+// Names a control and puts it where the design table says, in twips.
+template <typename T>
+T* placed(T* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(QLatin1String(name));
+  control->setGeometry(TwipsToPixels(QRect(left, top, width, height)));
+  return control;
+}
 
 }  // namespace ui

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kMajor = 1, kMinor = 1, kRevision = 1;
 
-template <typename T>
-T* placed(T* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(QLatin1String(name));
-  control->setGeometry(TwipsToPixels(QRect(left, top, width, height)));
-  return control;
-}
-
 // The description must show whole in its place, whatever the desktop's font:
 // a smaller size until it fits.
 void fitText(QLabel* label) {

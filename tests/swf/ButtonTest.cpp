@@ -126,3 +126,34 @@ TEST(Buttons, ASeekForgetsThePointerAndTheNextMoveFindsThemAgain) {
   b.player.pointerMoved(px(71, 50));
   EXPECT_EQ(b.at(70, 50), kOver);
 }
+
+// A place that gives a button's depth another character leaves no button
+// behind: the new character draws, and the pointer finds nothing there.
+TEST(Buttons, ReplacedByAShapeTheButtonIsGone) {
+  TagStream t;
+  t.background({255, 255, 255});
+  ShapeBuilder grey, green;
+  grey.rect(0, 0, 2000, 2000, grey.addFill(FillStyle::solid({0x90, 0x90, 0x90})));
+  green.rect(0, 0, 2000, 2000, green.addFill(FillStyle::solid({0x20, 0xB0, 0x40})));
+  t.defineShape(1, grey, 3);
+  t.defineShape(2, green, 3);
+  using R = ButtonRecord;
+  t.defineButton2(3, false, {{R::Up | R::Over | R::Down | R::Hit, 1, 1, {}, {}}}, {});
+  t.place(1, 3);
+  t.showFrame();
+  const Matrix origin;
+  t.placeObject2(1, 2, &origin, nullptr, -1, {}, -1, true);  // the same depth, another character
+  t.showFrame();
+  swf::Player player(movieOf(writeMovie(t)));
+  player.advanceFrames(1);
+  ASSERT_EQ(player.currentFrame(), 1);
+  EXPECT_FALSE(player.stage().displayList().at(0).isButton);
+  player.pointerMoved(px(50, 50));
+  EXPECT_EQ(player.cursor(), swf::Player::Cursor::Arrow);
+  QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
+  painter.end();
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(0x20, 0xB0, 0x40));
+}

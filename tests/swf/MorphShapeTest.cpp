@@ -75,6 +75,10 @@ TEST(MorphShapes, OneOutlinePerRatioBuiltOnceAndKept) {
   EXPECT_NE(atSecond, atFirst);
   EXPECT_EQ(d.shape(1, 10000), atFirst);
   EXPECT_NE(atSecond->layers.at(0).fills.at(0).color, atFirst->layers.at(0).fills.at(0).color);
+  // The end (ratio 65535) is kept apart from every other ratio.
+  const swf::Rgba end = d.shape(1, 65535)->layers.at(0).fills.at(0).color;
+  EXPECT_EQ(end, (swf::Rgba{0x30, 0x60, 0xD0, 0xA0}));
+  EXPECT_EQ(d.shape(1, 0)->layers.at(0).fills.at(0).color, (swf::Rgba{0xD0, 0x30, 0x30, 0xFF}));
 }
 
 TEST(MorphShapes, EndWithFewerEdgesKeepsTheRestAsAtTheStart) {

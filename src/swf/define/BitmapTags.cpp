@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "swf/Limits.h"
@@ -41,13 +40,12 @@ QImage decodeWithQt(std::span<const uint8_t> data, const char* format) {
 }
 
 // The image data of the JPEG tags: JPEG, or PNG or GIF as they are.
-QImage decodeImageData(std::span<const uint8_t> data, std::span<const uint8_t> tables, bool* isJpeg = nullptr) {
+QImage decodeImageData(std::span<const uint8_t> data, bool* isJpeg = nullptr) {
   if (isJpeg) *isJpeg = false;
   if (isPng(data)) return decodeWithQt(data, "png");
   if (isGif(data)) return decodeWithQt(data, "gif");
   if (isJpeg) *isJpeg = true;
-  const std::vector<uint8_t> jpeg = joinJpeg(tables, data);
-  return decodeJpeg(jpeg);
+  return decodeJpeg(joinJpeg({}, data));
 }
 
 // DefineBitsJPEG3 and 4: a JPEG with an alpha plane of a byte per pixel,
@@ -62,7 +60,7 @@ QImage decodeJpegWithAlpha(ByteReader& in, int version) {
     return {};
   }
   bool isJpeg = false;
-  QImage image = decodeImageData(imageData, {}, &isJpeg);
+  QImage image = decodeImageData(imageData, &isJpeg);
   if (image.isNull() || !isJpeg || alphaData.empty()) return image;
   const size_t pixels = static_cast<size_t>(image.width()) * image.height();
   std::vector<uint8_t> alpha(pixels);
@@ -184,7 +182,7 @@ QImage decodeBitmap(uint16_t tagCode, std::span<const uint8_t> body, std::span<c
     case tag::DefineBits:
       return in.readBytes(in.remaining(), rest) ? decodeJpeg(joinJpeg(jpegTables, rest)) : QImage();
     case tag::DefineBitsJPEG2:
-      return in.readBytes(in.remaining(), rest) ? decodeImageData(rest, {}) : QImage();
+      return in.readBytes(in.remaining(), rest) ? decodeImageData(rest) : QImage();
     case tag::DefineBitsJPEG3:
       return decodeJpegWithAlpha(in, 3);
     case tag::DefineBitsJPEG4:

@@ -4,6 +4,7 @@
 
 #include "swf/Limits.h"
 #include "swf/define/EdgeModel.h"
+#include "swf/define/EditTextTags.h"
 #include "swf/define/ShapeTags.h"
 #include "swf/read/ByteReader.h"
 #include "swf/read/Records.h"
@@ -26,12 +27,11 @@ QPainterPath readGlyph(std::span<const uint8_t> data) {
   return layer.fillPaths.empty() ? QPainterPath() : layer.fillPaths[0];
 }
 
-// Font names: UTF-8 from version 6 on; older movies used the system's code
-// page, which UTF-8 decoding keeps for plain ASCII names.
+// Font names: NUL-terminated within their length, text as movies keep it.
 QString nameOf(std::span<const uint8_t> bytes) {
   std::string s(bytes.begin(), bytes.end());
   if (const size_t nul = s.find('\0'); nul != std::string::npos) s.resize(nul);
-  return QString::fromUtf8(s);
+  return movieText(s);
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ QString fontNameOf(std::span<const uint8_t> body) {
   uint16_t id;
   std::string name;
   if (!in.readU16(id) || !readString(in, name)) return {};
-  return QString::fromUtf8(name);
+  return movieText(name);
 }
 
 bool parseFont(std::span<const uint8_t> body, int version, Font& out) {

@@ -123,9 +123,9 @@ const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
   const Character* c = character(id);
   if (!c) return nullptr;
   if (c->kind == Character::Kind::MorphShape) {
-    const uint32_t key = uint32_t{id} | (uint32_t{ratio} + 1) << 16;
+    const uint64_t key = uint64_t{id} | (uint64_t{ratio} + 1) << 16;
     if (auto it = shapes_.find(key); it != shapes_.end()) return it->second.get();
-    const MorphShape* m = morph(*c);
+    const MorphShape* m = morph(id, *c);
     if (!m) return keepShape(key, nullptr, 0);
     auto built = std::make_unique<Shape>(morphAt(*m, ratio));
     const size_t bytes = bytesOf(*built);
@@ -153,22 +153,17 @@ const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
 }
 
 const Font* MovieDefinition::font(uint16_t id) const {
-  if (auto it = fonts_.find(id); it != fonts_.end()) return it->second.get();
-  const Character* c = character(id);
-  if (!c || c->kind != Character::Kind::Font) return nullptr;
-  auto parsed = std::make_unique<Font>();
-  if (parseFont(body(c->tag), c->version, *parsed)) {
+  return readOnce(fonts_, id, Character::Kind::Font, [&](const Character& c, Font& font) {
+    if (!parseFont(body(c.tag), c.version, font)) return false;
     if (auto info = fontInfo_.find(id); info != fontInfo_.end()) {
-      applyFontInfo(body(info->second), info->second.code == tag::DefineFontInfo2 ? 2 : 1, *parsed);
+      applyFontInfo(body(info->second), info->second.code == tag::DefineFontInfo2 ? 2 : 1, font);
     }
     if (auto name = fontNames_.find(id); name != fontNames_.end()) {
       const QString given = fontNameOf(body(name->second));
-      if (!given.isEmpty()) parsed->name = given;
+      if (!given.isEmpty()) font.name = given;
     }
-  } else {
-    parsed.reset();
-  }
-  return fonts_.emplace(id, std::move(parsed)).first->second.get();
+    return true;
+  });
 }
 
 const Font* MovieDefinition::fontNamed(const QString& name) const {
@@ -180,12 +175,8 @@ const Font* MovieDefinition::fontNamed(const QString& name) const {
 }
 
 const EditText* MovieDefinition::editText(uint16_t id) const {
-  if (auto it = editTexts_.find(id); it != editTexts_.end()) return it->second.get();
-  const Character* c = character(id);
-  if (!c || c->kind != Character::Kind::EditText) return nullptr;
-  auto parsed = std::make_unique<EditText>();
-  if (!parseEditText(body(c->tag), *parsed)) parsed.reset();
-  return editTexts_.emplace(id, std::move(parsed)).first->second.get();
+  return readOnce(editTexts_, id, Character::Kind::EditText,
+                  [&](const Character& c, EditText& field) { return parseEditText(body(c.tag), field); });
 }
 
 FontSource MovieDefinition::fontSource() const {
@@ -193,21 +184,14 @@ FontSource MovieDefinition::fontSource() const {
 }
 
 const Button* MovieDefinition::button(uint16_t id) const {
-  if (auto it = buttons_.find(id); it != buttons_.end()) return it->second.get();
-  const Character* c = character(id);
-  if (!c || c->kind != Character::Kind::Button) return nullptr;
-  auto parsed = std::make_unique<Button>();
-  if (parseButton(body(c->tag), c->version, *parsed)) {
-    if (auto cx = buttonCxforms_.find(id); cx != buttonCxforms_.end()) applyButtonCxform(body(cx->second), *parsed);
-  } else {
-    parsed.reset();
-  }
-  return buttons_.emplace(id, std::move(parsed)).first->second.get();
+  return readOnce(buttons_, id, Character::Kind::Button, [&](const Character& c, Button& button) {
+    if (!parseButton(body(c.tag), c.version, button)) return false;
+    if (auto cx = buttonCxforms_.find(id); cx != buttonCxforms_.end()) applyButtonCxform(body(cx->second), button);
+    return true;
+  });
 }
 
-const MorphShape* MovieDefinition::morph(const Character& c) const {
-  uint16_t id = 0;
-  ByteReader(body(c.tag)).readU16(id);
+const MorphShape* MovieDefinition::morph(uint16_t id, const Character& c) const {
   if (auto it = morphs_.find(id); it != morphs_.end()) return it->second.get();
   auto parsed = std::make_unique<MorphShape>();
   size_t bytes = 0;
@@ -233,7 +217,7 @@ void MovieDefinition::makeRoomForShape(size_t bytes) const {
   shapeBytes_ += bytes;
 }
 
-const Shape* MovieDefinition::keepShape(uint32_t key, std::unique_ptr<Shape> built, size_t bytes) const {
+const Shape* MovieDefinition::keepShape(uint64_t key, std::unique_ptr<Shape> built, size_t bytes) const {
   makeRoomForShape(bytes);
   return shapes_.emplace(key, std::move(built)).first->second.get();
 }

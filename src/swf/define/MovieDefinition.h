@@ -108,25 +108,37 @@ class MovieDefinition {
   size_t spriteTags_ = 0;  // tags indexed inside sprites, capped like the movie's
   size_t labels_ = 0;      // labels kept in all timelines, capped
   size_t shapeMemory_;
+  // A character of `kind` read once by `read` (false: unusable, kept as
+  // null) and kept for good in `kept`.
+  template <class T, class Read>
+  const T* readOnce(std::unordered_map<uint16_t, std::unique_ptr<T>>& kept, uint16_t id, Character::Kind kind,
+                    Read read) const {
+    if (auto it = kept.find(id); it != kept.end()) return it->second.get();
+    const Character* c = character(id);
+    if (!c || c->kind != kind) return nullptr;
+    auto parsed = std::make_unique<T>();
+    if (!read(*c, *parsed)) parsed.reset();
+    return kept.emplace(id, std::move(parsed)).first->second.get();
+  }
   // Keeps a built shape (null: could not be built) under `key`.
-  const Shape* keepShape(uint32_t key, std::unique_ptr<Shape> built, size_t bytes) const;
-  const MorphShape* morph(const Character& c) const;
+  const Shape* keepShape(uint64_t key, std::unique_ptr<Shape> built, size_t bytes) const;
+  const MorphShape* morph(uint16_t id, const Character& c) const;
   // Lets every built shape go when `bytes` more would not fit, and counts them.
   void makeRoomForShape(size_t bytes) const;
 
   // Shapes by id; morph shapes by id and ratio + 1 above it.
-  mutable std::unordered_map<uint32_t, std::unique_ptr<Shape>> shapes_;
+  mutable std::unordered_map<uint64_t, std::unique_ptr<Shape>> shapes_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<MorphShape>> morphs_;
   mutable size_t shapeBytes_ = 0;
   mutable uint64_t shapeGeneration_ = 0;
-  std::optional<TagRecord> jpegTables_;
+  std::optional<TagRecord> jpegTables_;  // the first JPEGTables tag, shared by DefineBits images
   // DefineFontInfo (1, 2) and DefineFontName tags by font id: the first of each.
   std::unordered_map<uint16_t, TagRecord> fontInfo_, fontNames_;
   std::unordered_map<uint16_t, TagRecord> buttonCxforms_;  // by button id
   std::vector<uint16_t> fontIds_;  // in the order defined
   mutable std::unordered_map<uint16_t, std::unique_ptr<Button>> buttons_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<EditText>> editTexts_;
-  mutable std::unordered_map<uint16_t, std::unique_ptr<Font>> fonts_;  // the first JPEGTables tag, shared by DefineBits images
+  mutable std::unordered_map<uint16_t, std::unique_ptr<Font>> fonts_;
   mutable BitmapCache bitmaps_;
   mutable std::unordered_map<uint16_t, size_t> declaredPixels_;
 };

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 #include "swf/define/HtmlText.h"
 #include "swf/define/ShapeTags.h"
@@ -27,6 +26,7 @@ bool systemFontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplica
 
 // How one style draws: an embedded font's outlines, or a system font.
 struct Face {
+  TextStyle style;  // what it draws
   const Font* embedded = nullptr;
   QFont device;
   std::unique_ptr<QFontMetricsF> metrics;
@@ -122,13 +122,13 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
   }
 
   // One face per style met.
-  std::vector<std::unique_ptr<TextStyle>> styles;
   std::vector<std::unique_ptr<Face>> faces;
   auto faceOf = [&](const TextStyle& s) -> const Face* {
-    for (size_t i = 0; i < styles.size(); ++i) {
-      if (*styles[i] == s) return faces[i].get();
+    for (const auto& f : faces) {
+      if (f->style == s) return f.get();
     }
     auto face = std::make_unique<Face>();
+    face->style = s;
     face->size = s.size;
     const Font* embedded = s.fontId ? fonts.byId(s.fontId) : nullptr;
     if (!embedded && field.useOutlines && !s.face.isEmpty()) embedded = fonts.byName(s.face);
@@ -147,7 +147,6 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
       face->descent = s.size * 0.2;
       face->absent = true;
     }
-    styles.push_back(std::make_unique<TextStyle>(s));
     faces.push_back(std::move(face));
     return faces.back().get();
   };
@@ -172,10 +171,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     auto startLine = [&] { lines.push_back(std::move(line)); line = Line{}; line.align = p.align; };
     for (const TextSpan& span : p.spans) {
       const Face* face = faceOf(span.style);
-      const TextStyle* style = styles.back().get();
-      for (size_t i = 0; i < styles.size(); ++i) {
-        if (faces[i].get() == face) style = styles[i].get();
-      }
+      const TextStyle* style = &face->style;
       for (int k = 0; k < span.text.size(); ++k) {
         const QChar c = span.text[k];
         const int index = span.start >= 0 ? span.start + k : -1;

@@ -266,7 +266,8 @@ void Renderer::drawBitmapFill(QPainter& painter, const QPainterPath& shapeOutlin
   // A clipped bitmap shows its edge pixels past its edges, as far as the
   // outline reaches (within a bound).
   QMargins pad;
-  if (!fill.bitmapRepeats && !outlineInsideImage(shapeOutline, fill.matrix, size)) {
+  const bool inside = outlineInsideImage(shapeOutline, fill.matrix, size);
+  if (!fill.bitmapRepeats && !inside) {
     const QRectF reach = fill.matrix.inverted().map(shapeOutline).controlPointRect();
     auto beyond = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), 0.0, double(kMaxEdgePadding))); };
     pad = QMargins(beyond(-reach.left()), beyond(-reach.top()), beyond(reach.right() - size.width()),
@@ -295,7 +296,7 @@ void Renderer::drawBitmapFill(QPainter& painter, const QPainterPath& shapeOutlin
     QBrush brush(image);
     const QTransform imageToShape = QTransform::fromTranslate(-pad.left(), -pad.top()) * fill.matrix;
     brush.setTransform(imageToShape);
-    if (fill.bitmapRepeats || outlineInsideImage(shapeOutline, fill.matrix, size)) {
+    if (fill.bitmapRepeats || inside) {
       painter.fillPath(outline, brush);
     } else {
       // Past the padding (an outline reaching very far) the fill stays

@@ -29,16 +29,14 @@ void collectButtons(const std::vector<DisplayObject>& list, Path& path, std::vec
 }  // namespace
 
 bool ButtonInput::fire(const Path& button, uint16_t condition) {
+  // Buttons are kept for good once read: the definition outlives what the
+  // actions build.
   const Button* b = buttonOf(stage_, button);
   if (!b) return false;
-  // Copied first: running them may build other characters and let this
-  // button's definition go.
-  std::vector<std::vector<FrameAction>> due;
-  for (const ButtonActions& a : b->actions) {
-    if (a.conditions & condition) due.push_back(a.actions);
-  }
   bool changed = false;
-  for (const std::vector<FrameAction>& actions : due) changed = stage_.runButtonActions(button, actions) || changed;
+  for (const ButtonActions& a : b->actions) {
+    if (a.conditions & condition) changed = stage_.runButtonActions(button, a.actions) || changed;
+  }
   return changed;
 }
 
@@ -124,16 +122,14 @@ bool ButtonInput::key(uint8_t code) {
   std::vector<Path> buttons;
   Path path;
   collectButtons(stage_.displayList(), path, buttons, 0);
-  std::vector<std::pair<Path, std::vector<FrameAction>>> due;
+  bool changed = false;
   for (const Path& p : buttons) {
     const Button* b = buttonOf(stage_, p);
     if (!b) continue;
     for (const ButtonActions& a : b->actions) {
-      if (a.key == code) due.push_back({p, a.actions});
+      if (a.key == code) changed = stage_.runButtonActions(p, a.actions) || changed;
     }
   }
-  bool changed = false;
-  for (const auto& [p, actions] : due) changed = stage_.runButtonActions(p, actions) || changed;
   return changed;
 }
 

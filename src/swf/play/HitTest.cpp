@@ -1,7 +1,6 @@
 #include "swf/play/HitTest.h"
 
 #include "swf/Limits.h"
-#include "swf/read/TagCodes.h"
 
 namespace swf {
 namespace {

@@ -356,6 +356,9 @@ void Stage::place(List& list, const DisplayCommand& c, int frame, int nesting) {
     for (const DisplayObject& child : o.children) release(child);
     o.children.clear();
     o.timeline = nullptr;
+    o.isButton = false;  // what the old character was goes with it
+    o.buttonState = 0;
+    o.field.reset();
     o.placedAtStep = step_;
     o.characterFrame = frame;
     if (!c.move) {

@@ -125,7 +125,7 @@ bool TextInput::setFocus(const Path& path) {
   return true;
 }
 
-bool TextInput::pressed(QPointF stagePoint, bool extendSelection) {
+bool TextInput::pressed(QPointF stagePoint) {
   QPointF local;
   const Path path = fieldAt(stage_, stagePoint, &local);
   if (path.empty()) return setFocus({});
@@ -133,8 +133,7 @@ bool TextInput::pressed(QPointF stagePoint, bool extendSelection) {
   const EditText* field = nullptr;
   TextFieldState* state = focusedState(&field);
   if (!state) return changed;
-  state->caret = stopNearest(*state, local);
-  if (!extendSelection) state->anchor = state->caret;
+  state->caret = state->anchor = stopNearest(*state, local);
   selecting_ = true;
   refresh(*state, *field);
   return true;

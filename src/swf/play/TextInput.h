@@ -20,7 +20,7 @@ class TextInput {
   explicit TextInput(Stage& stage) : stage_(stage) {}
 
   // Each returns true when the picture may have changed.
-  bool pressed(QPointF stagePoint, bool extendSelection = false);
+  bool pressed(QPointF stagePoint);
   bool moved(QPointF stagePoint);  // drags select while the pointer is down
   bool released();
   bool key(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers);
