@@ -114,7 +114,10 @@ void frmMain::createControls() {
                        app::TwipsToPixels(app::kClientTwips.height()));
   setCentralWidget(client);
 
-  // Created in design order; containers before what they hold.
+  // Created in design order; containers before what they hold. The
+  // controls that only hold state and are never shown lie beside the client
+  // area rather than in it: the skin dresses the client area, and would
+  // only spend time on them.
   tbToolBar = toolBar("tbToolBar", "命令", client);
   Framectrl = named(new QFrame(client), "Framectrl");
   Framectrl->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -125,9 +128,9 @@ void frmMain::createControls() {
   ListView1 = named(new QListWidget(Framepal), "ListView1");
   ListView1->setAccessibleName(QStringLiteral("搜索结果"));
   Command1 = button("Command1", "搜", "", Framepal);
-  Textssknid = named(new QLineEdit(client), "Textssknid");
+  Textssknid = named(new QLineEdit(this), "Textssknid");
   Textssknid->hide();
-  lvListView = named(new QListWidget(client), "lvListView");
+  lvListView = named(new QListWidget(this), "lvListView");
   lvListView->setViewMode(QListView::IconMode);
   lvListView->hide();
   Framelocal = named(new QFrame(client), "Framelocal");
@@ -140,14 +143,14 @@ void frmMain::createControls() {
   Combo1->setInsertPolicy(QComboBox::NoInsert);
   Combo1->setAccessibleName(QStringLiteral("搜索关键词"));
   Combo1->setCompleter(nullptr);  // the keyword is what was typed, not a stored one it begins
-  Textfo = named(new QLineEdit(QStringLiteral("Text2"), client), "Textfo");
+  Textfo = named(new QLineEdit(QStringLiteral("Text2"), this), "Textfo");
   Textfo->hide();
   Command3 = button("Command3", "刷新", "刷新本地文件夹", Framelocal);
   Command4 = button("Command4", "打开", "打开本地文件夹", Framelocal);
   Label2 = named(new QLabel(QStringLiteral("搜索Flash:"), Framepal), "Label2");
   WebBrowser1 = named(new WelcomeBrowser(Framectrl), "WebBrowser1");
   Command5 = button("Command5", "百度", "", Framepal);
-  FileSKN = named(new FileListBox(client), "FileSKN");
+  FileSKN = named(new FileListBox(this), "FileSKN");
   FileSKN->setPattern(QStringLiteral("*.SKN"));
   FileSKN->hide();
   Toolbarctl = toolBar("Toolbarctl", "播放控制", Framectrl);
@@ -161,11 +164,6 @@ void frmMain::createControls() {
   SkinLabel1->setBuddy(Texturl);
   sf1 = named(new FlashPlayer(client), "sf1");
   connect(sf1, &FlashPlayer::doubleClicked, this, &frmMain::mnufull_Click);
-
-  // Hidden for good: no skin needs to dress them.
-  for (QWidget* hidden : std::initializer_list<QWidget*>{Textssknid, lvListView, Textfo, FileSKN}) {
-    hidden->setProperty("skinned", false);
-  }
 
   // Both panels lie in front of the tab strip, the local one in front; each
   // hides what lies behind it.
@@ -261,10 +259,14 @@ void frmMain::ListView1_ItemClick(QListWidgetItem* item) {
 }
 
 void frmMain::applyDesign() {
-  auto* client = centralWidget();
+  // In the client area, or beside it for the controls that are never shown.
+  auto control = [this](const char* name) {
+    QWidget* w = centralWidget()->findChild<QWidget*>(QLatin1String(name));
+    return w ? w : findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  };
   std::vector<const app::ControlDesign*> byTab;
   for (const app::ControlDesign& c : app::MainWindowDesign()) {
-    auto* w = client->findChild<QWidget*>(QLatin1String(c.name));
+    QWidget* w = control(c.name);
     if (!w) continue;
     w->setGeometry(app::TwipsToPixels(QRect(c.left, c.top, c.width, c.height)));
     byTab.push_back(&c);
@@ -272,7 +274,7 @@ void frmMain::applyDesign() {
   std::sort(byTab.begin(), byTab.end(), [](auto* a, auto* b) { return a->tab < b->tab; });
   QWidget* previous = nullptr;
   for (const app::ControlDesign* c : byTab) {
-    auto* w = client->findChild<QWidget*>(QLatin1String(c->name));
+    QWidget* w = control(c->name);
     if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy()) continue;
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;

@@ -16,23 +16,16 @@ bool Skn::LoadSkinFile(const QString& path) {
   return true;
 }
 
-// What a skin's style sheet is set on: a main window's menu bar and the
-// controls of its client area, except those marked as never shown (property
-// "skinned" false); the window itself is left to the palette. A style sheet
-// costs time for every control inside what it is set on, and a palette
-// costs nothing to change. A dialog is one part. Dialogs that belong to the
-// window are windows of their own and outside every part: they keep the
-// desktop's look.
+// What a skin's style sheet is set on: a main window's menu bar and its
+// client area, or the whole of a dialog. The window itself is left to the
+// palette, so that dialogs that belong to it, windows of their own, keep
+// the desktop's look. Each part reads its sheet once, so the fewer the
+// parts, the sooner the window is dressed.
 QList<QWidget*> Skn::PartsOf(QWidget* window) {
   auto* main = qobject_cast<QMainWindow*>(window);
   if (!main) return {window};
   QList<QWidget*> parts{main->menuBar()};
-  if (QWidget* client = main->centralWidget()) {
-    for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      const QVariant skinned = child->property("skinned");
-      if (!child->isWindow() && (!skinned.isValid() || skinned.toBool())) parts.append(child);
-    }
-  }
+  if (QWidget* client = main->centralWidget()) parts.append(client);
   return parts;
 }
 

@@ -60,11 +60,14 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
     if (name == QLatin1String("Framepal") || name == QLatin1String("Framelocal") || name == QLatin1String("File1")) {
       continue;  // moved by start-up
     }
-    auto* control = w.centralWidget()->findChild<QWidget*>(name);
+    auto* control = w.findChild<QWidget*>(name);
     ASSERT_NE(control, nullptr) << c.name;
     EXPECT_EQ(control->geometry(), designRect(c.name)) << c.name;
     const QString container = control->parentWidget()->objectName();
-    EXPECT_EQ(container, *c.container ? QLatin1String(c.container) : QLatin1String("client")) << c.name;
+    // Controls that are never shown lie beside the client area, out of the skin's way.
+    const bool neverShown = QStringList{"Textssknid", "lvListView", "Textfo", "FileSKN"}.contains(name);
+    const QLatin1String form(neverShown ? "frmMain" : "client");
+    EXPECT_EQ(container, *c.container ? QLatin1String(c.container) : form) << c.name;
   }
   for (QWidget* hidden : {static_cast<QWidget*>(w.Textssknid), static_cast<QWidget*>(w.lvListView),
                           static_cast<QWidget*>(w.Textfo), static_cast<QWidget*>(w.FileSKN)}) {
