@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
 #include <QLinearGradient>
@@ -59,18 +61,36 @@ QImage arrow(int direction, const QColor& color) {
   return image;
 }
 
+// Where arrow pictures are kept: the per-user cache, so that later starts
+// find them made; else a folder kept while the program runs.
+QString ArrowFolder() {
+  static const QString folder = [] {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty()) {
+      const QString arrows = cache + QStringLiteral("/tevora/skin-arrows");
+      if (QDir().mkpath(arrows) && quotable(arrows)) return arrows;
+    }
+    static QTemporaryDir temporary;
+    return temporary.isValid() && quotable(temporary.path()) ? temporary.path() : QString();
+  }();
+  return folder;
+}
+
 }  // namespace
 
 ArrowImages ScrollArrowImages(const QColor& color) {
-  // Kept while the program runs: style sheets name their pictures by file.
-  static QTemporaryDir folder;
-  // Made again if something tidied the temporary files away meanwhile.
-  if (!folder.isValid() || !quotable(folder.path()) || !QDir().mkpath(folder.path())) return {};
+  const QString folder = ArrowFolder();
+  // Made again if something tidied the files away meanwhile.
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
   QString files[4];
   const char* names[] = {"left", "right", "up", "down"};
   for (int d = 0; d < 4; ++d) {
-    files[d] = folder.filePath(QStringLiteral("arrow-%1-%2.png").arg(QLatin1String(names[d]), color.name().mid(1)));
-    if (!QFileInfo::exists(files[d]) && !arrow(d, color).save(files[d])) return {};
+    files[d] = folder + QStringLiteral("/arrow-%1-%2.png").arg(QLatin1String(names[d]), color.name().mid(1));
+    if (QFileInfo::exists(files[d])) continue;
+    // Written whole or not at all: another copy of the program may be
+    // reading the same folder.
+    QSaveFile file(files[d]);
+    if (!file.open(QIODevice::WriteOnly) || !arrow(d, color).save(&file, "PNG") || !file.commit()) return {};
   }
   return {files[0], files[1], files[2], files[3]};
 }

@@ -18,8 +18,9 @@ QPalette SkinPalette(const Skin& skin);
 // its fill or picture and the labels lying on it, which name the window.
 QString SkinStyleSheet(const Skin& skin, const QString& windowName);
 
-// Small arrow pictures for scroll bars in `color`, written once into a
-// folder kept while the program runs; empty when they cannot be written.
+// Small arrow pictures for scroll bars in `color`, written once into the
+// per-user cache (or, failing that, a folder kept while the program runs);
+// empty when they cannot be written.
 struct ArrowImages {
   QString left, right, up, down;
 };

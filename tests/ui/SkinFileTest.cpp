@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCollator>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -247,4 +251,26 @@ TEST(Skins, ALaterSkinReplacesTheEarlierLookWhole) {
               30)
         << corner.name().toStdString() << " for " << expected.name().toStdString();
   }
+}
+
+TEST(Skins, ScrollArrowsAreDrawnOnceIntoTheUsersCache) {
+  const QColor colour(0x12, 0x9a, 0x40);
+  const ui::ArrowImages first = ui::ScrollArrowImages(colour);
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  for (const QString& file : {first.left, first.right, first.up, first.down}) {
+    SCOPED_TRACE(file.toStdString());
+    EXPECT_TRUE(file.startsWith(cache + QStringLiteral("/tevora/skin-arrows/")));
+    const QImage arrow(file);
+    ASSERT_FALSE(arrow.isNull());
+    EXPECT_EQ(arrow.pixelColor(arrow.width() / 2, arrow.height() / 2).rgb(), colour.rgb());
+  }
+  EXPECT_EQ(QSet<QString>({first.left, first.right, first.up, first.down}).size(), 4);
+
+  // A later start finds them; one tidied away is drawn again.
+  const QDateTime written = QFileInfo(first.up).lastModified();
+  ASSERT_TRUE(QFile::remove(first.left));
+  const ui::ArrowImages again = ui::ScrollArrowImages(colour);
+  EXPECT_EQ(again.up, first.up);
+  EXPECT_EQ(QFileInfo(again.up).lastModified(), written);
+  EXPECT_FALSE(QImage(again.left).isNull());
 }
