@@ -2,6 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QThreadPool>
 #include <thread>
 
 #include "ui/AppIcon.h"
@@ -19,6 +24,20 @@ void NameApplication() {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.1.1"));
 }
 
+void PrepareSharedDataInBackground() {
+  // Each of these is read once per program, on first use, into data every
+  // thread shares: the image plugins (the menu bar's first icon loads them
+  // all), the MIME database (the file type registration) and the list of
+  // installed fonts. Each is safe to use from any thread. The global pool
+  // is waited for when the application object goes.
+  QThreadPool::globalInstance()->start([] {
+    QBuffer nothing;
+    QImageReader(&nothing, "png").canRead();
+    QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-shockwave-flash"));
+    QFontDatabase::families();
+  });
+}
+
 std::unique_ptr<QApplication> CreateApplication(char* programName) {
   // QApplication keeps references to these for its whole life.
   static int argc = 1;
@@ -27,6 +46,7 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
   std::thread fonts([] { FcInit(); });
   auto application = std::make_unique<QApplication>(argc, argv);
   fonts.join();
+  PrepareSharedDataInBackground();
 
   NameApplication();
   QGuiApplication::setDesktopFileName(QStringLiteral("tevora"));
