@@ -101,6 +101,46 @@ TEST(TextInput, AClickGivesTheKeyboardAndTypingShows) {
   EXPECT_EQ(f.text(1), QStringLiteral("ITLO"));
 }
 
+TEST(TextInput, TypingLeavesWhatWasMadeForTheRestOfTheMovie) {
+  // A field beside a shape of many curves: drawing the shape again costs
+  // little once its outlines are flattened and kept, and typing must not
+  // make them go.
+  TagStream t;
+  t.background({255, 255, 255});
+  t.tag(48, fontBody(1, blockGlyphs(), FontOptions{}), true);
+  EditTextOptions o;
+  o.bounds = {20 * 20, 270 * 20, 20 * 20, 80 * 20};
+  o.fontId = 1;
+  o.height = 40 * 20;
+  o.useOutlines = true;
+  o.text = "IT";
+  t.tag(37, editTextBody(2, o), true);
+  t.place(1, 2);
+  ShapeBuilder discs;
+  const int fill = discs.addFill(FillStyle::solid({0x20, 0x60, 0xC0}));
+  for (int i = 0; i < 60; ++i) discs.circle((40 + (i % 10) * 50) * 20, (140 + (i / 10) * 40) * 20, 18 * 20, fill);
+  t.defineShape(3, discs);
+  t.place(2, 3);
+  t.showFrame();
+  swf::Player player(movieOf(writeMovie(t)));
+  auto drawnWork = [&] {
+    QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
+    return player.renderer().lastWork();
+  };
+  const size_t first = drawnWork();
+  const size_t kept = drawnWork();
+  ASSERT_GT(first, kept + 1000);  // the flattening is a large part of the first draw
+  player.pointerPressed(px(200, 50));
+  player.pointerReleased(px(200, 50));
+  player.keyPressed(0, QStringLiteral("L"));
+  ASSERT_TRUE(player.hasTextFocus());
+  const size_t afterTyping = drawnWork();
+  EXPECT_LT(afterTyping, kept + (first - kept) / 4);
+}
+
 TEST(TextInput, KeysEditWithinTheLimit) {
   Fields f;
   f.click(200, 50);

@@ -78,9 +78,6 @@ class MovieDefinition {
   const EditText* editText(uint16_t id) const;
   // The fonts of the movie, for laying text out.
   FontSource fontSource() const;
-  // Shapes built from this movie elsewhere (a text field's as a person
-  // types) changed: whoever keeps things by shape addresses forgets them.
-  void forgetBuiltShapes() const { ++shapeGeneration_; }
 
   // A button character with its DefineButtonCxform; null for anything
   // else. Read on first use and kept for good, as fonts are.

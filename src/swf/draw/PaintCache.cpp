@@ -33,10 +33,7 @@ const QPen& PaintCache::thinPen(const LineStyle& line, const ColorTransform& col
   const Key<LineStyle> key{&line, colors};
   if (auto found = thinPens_.find(key); found != thinPens_.end()) return found->second;
   makeRoom(thinPens_);
-  QPen thin = pen(line, colors);
-  thin.setCosmetic(true);
-  thin.setWidthF(1);
-  return thinPens_.emplace(key, thin).first->second;
+  return thinPens_.emplace(key, swf::thinPen(pen(line, colors))).first->second;
 }
 
 const std::array<QRgb, 256>* PaintCache::gradientColors(const FillStyle& fill, const ColorTransform& colors) {

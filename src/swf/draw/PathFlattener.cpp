@@ -86,6 +86,13 @@ const QPainterPath& PathFlattener::flatten(const QPainterPath& path, const QTran
   return flattenForView(path, toDevice, view, allowance, made);
 }
 
+const QPainterPath& PathFlattener::flattenOnce(const QPainterPath& path, const QTransform& toDevice,
+                                               const QRectF& view, size_t allowance, size_t& made) {
+  const double stretch = largestStretch(toDevice);
+  if (!(stretch > 0) || !std::isfinite(stretch) || !hasCurves(path)) return path;
+  return flattenForView(path, toDevice, view, allowance, made);
+}
+
 bool PathFlattener::fitsView(const QPainterPath& path, const QTransform& toDevice, const QRectF& view) {
   const QRectF reach = view.adjusted(-view.width(), -view.height(), view.width(), view.height());
   const QRectF box = toDevice.mapRect(path.controlPointRect());

@@ -33,6 +33,11 @@ class PathFlattener {
   const QPainterPath& flatten(const QPainterPath& path, const QTransform& toDevice, const QRectF& view,
                               size_t allowance, size_t& made);
 
+  // The same, for a path that changes from frame to frame (a text field
+  // being typed into): never kept, so nothing is held by its address.
+  const QPainterPath& flattenOnce(const QPainterPath& path, const QTransform& toDevice, const QRectF& view,
+                                  size_t allowance, size_t& made);
+
   // Whether `path` mapped by `toDevice` stays within a few times the
   // size of `view`: then it is flattened for its size, and kept.
   static bool fitsView(const QPainterPath& path, const QTransform& toDevice, const QRectF& view);

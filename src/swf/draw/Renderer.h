@@ -50,7 +50,13 @@ class Renderer {
  private:
   void drawList(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& toDevice,
                 const ColorTransform& colors, int nesting);
-  void drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice, const ColorTransform& colors);
+  // Whether what is made for a shape's paths and styles (flattened paths,
+  // brushes, pens) may be kept by their addresses: not for a shape that is
+  // made again as it changes (a text field being typed into), whose new
+  // parts may come to lie where other parts lay.
+  enum class Keeping { Kept, MadeEachTime };
+  void drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice, const ColorTransform& colors,
+                 Keeping keeping = Keeping::Kept);
   // The area a display object covers, as a mask in the painter's logical
   // coordinates.
   QPainterPath maskOf(const DisplayObject& object, const QTransform& parentToDevice, int nesting);
@@ -69,7 +75,8 @@ class Renderer {
                     const ColorTransform& colors);
   // `path` flattened for drawing through `pixels` (shape units to device
   // pixels); `reach` is how far beyond it a stroke may paint, in pixels.
-  const QPainterPath& flatten(const QPainterPath& path, const QTransform& pixels, double reach);
+  const QPainterPath& flatten(const QPainterPath& path, const QTransform& pixels, double reach,
+                              Keeping keeping = Keeping::Kept);
   // Clears what is kept by the address of a shape's parts when the movie
   // has let its built shapes go.
   void forgetGoneShapes();

@@ -80,7 +80,6 @@ void TextInput::refresh(TextFieldState& state, const EditText& field) {
   }
   for (const QPainterPath& p : layer.fillPaths) state.decor.drawnBounds |= p.boundingRect();
   state.decor.elementCount = 16;
-  stage_.movie().forgetBuiltShapes();
 }
 
 int TextInput::stopNearest(const TextFieldState& state, QPointF local) const {
