@@ -54,6 +54,11 @@ inline constexpr int kMaxNesting = 16;
 // (a unit is some 10 ns); and one seek, which may have to play many frames.
 inline constexpr size_t kTickWork = 3'000'000;
 inline constexpr size_t kSeekWork = 5'000'000;
+// Work one pointer query may take following buttons' hit areas down
+// through sprites (places read, outline elements tested): what lies past it
+// counts as not hit, so a hit area that places itself over and over cannot
+// stall the pointer.
+inline constexpr size_t kHitTestWork = 200'000;
 // Jumps a frame's actions may chain through (a jump to a frame that jumps).
 inline constexpr int kMaxActionHops = 8;
 // Snapshots kept for seeking: how many, how far apart at least, and their

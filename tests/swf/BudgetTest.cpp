@@ -88,6 +88,18 @@ TEST(HostileMovies, PlayWithinTimeAndMemory) {
   }
 }
 
+// A hit area is followed down through sprites within a budget: one that
+// places itself over and over answers at once, as hitting nothing.
+TEST(Budgets, APointerOverAHitAreaWithoutEndAnswersQuickly) {
+  swf::Player player(movieOf(hitAreaFloodMovie().file));
+  double slowest = 0;
+  for (const QPointF at : {QPointF(2500, 2500), QPointF(3900, 3900), QPointF(100, 100)}) {
+    slowest = std::max(slowest, milliseconds([&] { player.pointerMoved(at); }));
+    EXPECT_EQ(player.cursor(), swf::Player::Cursor::Arrow);
+  }
+  EXPECT_LT(slowest, 100 * timeScale());
+}
+
 // Labels are found through an index, not by reading them all; a timeline
 // keeps a bounded number of them, of a bounded length.
 TEST(Budgets, FrameLabelsAreIndexedAndCapped) {

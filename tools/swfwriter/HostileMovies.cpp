@@ -121,8 +121,28 @@ FeatureMovie bitmapFloodMovie() {
   return {"bitmap_flood", writeMovie(t), 0};
 }
 
+FeatureMovie hitAreaFloodMovie() {
+  TagStream t;
+  t.background({255, 255, 255});
+  ShapeBuilder square;
+  square.rect(0, 0, 2000, 2000, square.addFill(FillStyle::solid({0x30, 0x80, 0x30})));
+  t.defineShape(1, square);
+  // Sprite 2 places itself 200 times: what its first frame holds, taken
+  // down to shapes, would be 200 to the power of the nesting limit.
+  TagStream sprite;
+  for (uint16_t depth = 1; depth <= 200; ++depth) sprite.place(depth, 2);
+  sprite.showFrame();
+  t.defineSprite(2, sprite);
+  using R = ButtonRecord;
+  t.defineButton2(3, false, {{R::Up | R::Over | R::Down, 1, 1, {}, {}}, {R::Hit, 2, 2, {}, {}}}, {});
+  t.place(1, 3, {1, 1, 0, 0, 2000, 2000});
+  t.showFrame();
+  return {"hit_area_flood", writeMovie(t), 0};
+}
+
 std::vector<FeatureMovie> allHostileMovies() {
-  return {labelFloodMovie(), curveFloodMovie(false), curveFloodMovie(true), emptyCommandsMovie(), crowdedFramesMovie()};
+  return {labelFloodMovie(),    curveFloodMovie(false), curveFloodMovie(true),
+          emptyCommandsMovie(), crowdedFramesMovie(),   hitAreaFloodMovie()};
 }
 
 }  // namespace swfwriter

@@ -35,7 +35,11 @@ FeatureMovie overdrawMovie();
 // 1.5 GB.
 FeatureMovie bitmapFloodMovie();
 
-// The movies above but the last two: the overdraw meets the drawing budget
+// A button whose hit area is a sprite that places itself 200 times in its
+// first frame: following every place down to shapes would never end.
+FeatureMovie hitAreaFloodMovie();
+
+// The movies above but the overdraw and the bitmaps: the overdraw meets the drawing budget
 // (and takes what it allows), the bitmaps have figures of their own.
 std::vector<FeatureMovie> allHostileMovies();
 

@@ -5,10 +5,10 @@
 namespace swf {
 namespace {
 
-bool hitAreaContains(const MovieDefinition& movie, const Button& button, QPointF point, int nesting) {
+bool hitAreaContains(const MovieDefinition& movie, const Button& button, QPointF point, HitWork& work) {
   for (const ButtonRecord& r : button.records) {
     if (!(r.states & ButtonRecord::Hit) || !r.matrix.isInvertible()) continue;
-    if (characterContains(movie, r.character, 0, r.matrix.inverted().map(point), nesting + 1)) return true;
+    if (characterContains(movie, r.character, 0, r.matrix.inverted().map(point), work, 1)) return true;
   }
   return false;
 }
@@ -31,23 +31,26 @@ bool findTopmost(const std::vector<DisplayObject>& list, const QTransform& toSta
 
 }  // namespace
 
-bool characterContains(const MovieDefinition& movie, uint16_t character, uint16_t ratio, QPointF point, int nesting) {
-  if (nesting > limits::kMaxNesting) return false;
+bool characterContains(const MovieDefinition& movie, uint16_t character, uint16_t ratio, QPointF point,
+                       HitWork& work, int nesting) {
+  if (nesting > limits::kMaxNesting || !work.spend(1)) return false;
   const Character* c = movie.character(character);
   if (!c) return false;
   if (const TimelineDefinition* sprite = movie.sprite(*c)) {
     for (const TagRecord& t : sprite->frameTags(0)) {
+      if (!work.spend(1)) return false;
       const std::optional<DisplayCommand> place = movie.displayCommand(t);
       if (!place || place->kind != DisplayCommand::Kind::Place || !place->hasCharacter) continue;
       if (!place->matrix.isInvertible()) continue;
-      if (characterContains(movie, place->character, place->ratio, place->matrix.inverted().map(point), nesting + 1)) {
+      if (characterContains(movie, place->character, place->ratio, place->matrix.inverted().map(point), work,
+                            nesting + 1)) {
         return true;
       }
     }
     return false;
   }
   const Shape* shape = movie.shape(character, ratio);
-  if (!shape || !shape->drawnBounds.contains(point)) return false;
+  if (!shape || !shape->drawnBounds.contains(point) || !work.spend(shape->elementCount)) return false;
   for (const ShapeLayer& layer : shape->layers) {
     for (const QPainterPath& p : layer.fillPaths) {
       if (p.contains(point)) return true;
@@ -65,9 +68,10 @@ Stage::Path topmostAt(const Stage& stage, QPointF stagePoint,
 
 Stage::Path buttonAt(const Stage& stage, QPointF stagePoint) {
   const MovieDefinition& movie = stage.movie();
+  HitWork work;
   return topmostAt(stage, stagePoint, [&](const DisplayObject& o, QPointF local) {
     const Button* button = o.isButton ? movie.button(o.character) : nullptr;
-    return button && hitAreaContains(movie, *button, local, 0);
+    return button && hitAreaContains(movie, *button, local, work);
   });
 }
 

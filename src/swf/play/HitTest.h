@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "swf/Limits.h"
 #include "swf/define/MovieDefinition.h"
 #include "swf/play/Stage.h"
 
@@ -24,10 +25,24 @@ Stage::Path buttonAt(const Stage& stage, QPointF stagePoint);
 Stage::Path topmostAt(const Stage& stage, QPointF stagePoint,
                       const std::function<bool(const DisplayObject&, QPointF local)>& hits);
 
+// What a query may still spend (limits::kHitTestWork to begin with).
+struct HitWork {
+  size_t left = limits::kHitTestWork;
+  // Takes `units`; false (and nothing left) when they are not there.
+  bool spend(size_t units) {
+    if (units > left) {
+      left = 0;
+      return false;
+    }
+    left -= units;
+    return true;
+  }
+};
+
 // Whether a character's filled area holds `point`, in the character's own
 // coordinates: shapes, morph shapes at `ratio`, text, and sprites by what
-// their first frame places.
+// their first frame places. False once `work` runs out.
 bool characterContains(const MovieDefinition& movie, uint16_t character, uint16_t ratio, QPointF point,
-                       int nesting = 0);
+                       HitWork& work, int nesting = 0);
 
 }  // namespace swf
