@@ -63,7 +63,7 @@ QImage arrow(int direction, const QColor& color) {
 
 // Where arrow pictures are kept: the per-user cache, so that later starts
 // find them made; else a folder kept while the program runs.
-QString ArrowFolder() {
+QString arrowFolder() {
   static const QString folder = [] {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!cache.isEmpty()) {
@@ -79,7 +79,7 @@ QString ArrowFolder() {
 }  // namespace
 
 ArrowImages ScrollArrowImages(const QColor& color) {
-  const QString folder = ArrowFolder();
+  const QString folder = arrowFolder();
   // Made again if something tidied the files away meanwhile.
   if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
   QString files[4];
