@@ -45,6 +45,10 @@ void setProperties(DisplayObject& o, const DisplayCommand& c) {
 // Work units for reading `bytes` bytes of actions or labels.
 size_t readingWork(size_t bytes) { return 1 + bytes / 16; }
 
+// Work units for a place or remove tag read and applied: decoding it and
+// finding its depth take some 50 ns, as measured on a movie of nothing else.
+constexpr size_t kCommandWork = 5;
+
 }  // namespace
 
 Stage::Stage(std::shared_ptr<const MovieDefinition> movie)
@@ -309,8 +313,11 @@ void Stage::apply(List& list, const TimelineDefinition& timeline, int frame, int
   spend(1);
   for (const TagRecord& t : timeline.frameTags(frame)) {
     if (overBudget()) return;
-    spend(1);
-    if (t.code == tag::DoAction) continue;
+    if (t.code == tag::DoAction) {
+      spend(1);
+      continue;
+    }
+    spend(kCommandWork);
     if (isRemoveTag(t.code)) {
       const std::optional<uint16_t> depth = removedDepth(t.code, movie_->body(t));
       auto it = depth ? findDepth(list, *depth) : list.end();
@@ -385,8 +392,12 @@ void Stage::rewind(List& list, const TimelineDefinition& timeline, int frame, in
   for (int f = 0; f <= frame && !overBudget(); ++f) {
     spend(1);
     for (const TagRecord& t : timeline.frameTags(f)) {
-      spend(1);
-      if (t.code == tag::DoAction) continue;
+      if (overBudget()) break;
+      if (t.code == tag::DoAction) {
+        spend(1);
+        continue;
+      }
+      spend(kCommandWork);
       const std::optional<DisplayCommand> c = movie_->displayCommand(t);
       if (!c) continue;
       auto it = findDepth(list, c->depth);
