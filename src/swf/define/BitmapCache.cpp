@@ -11,16 +11,9 @@ std::optional<QImage> BitmapCache::find(uint16_t id) {
   return it->second.image;
 }
 
-const QImage& BitmapCache::keep(uint16_t id, QImage image) {
-  if (const auto it = entries_.find(id); it != entries_.end()) {
-    bytes_ -= it->second.bytes;
-    entries_.erase(it);
-  }
+QImage BitmapCache::keep(uint16_t id, QImage image) {
   const size_t bytes = static_cast<size_t>(std::max<qsizetype>(0, image.sizeInBytes()));
-  if (bytes > memory_) {
-    passedThrough_ = std::move(image);
-    return passedThrough_;
-  }
+  if (bytes > memory_) return image;
   while (bytes_ + bytes > memory_ && !entries_.empty()) {
     auto oldest = entries_.begin();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -35,9 +28,8 @@ const QImage& BitmapCache::keep(uint16_t id, QImage image) {
     entries_.erase(oldest);
   }
   bytes_ += bytes;
-  Entry& e = entries_[id];
-  e = {std::move(image), bytes, ++uses_};
-  return e.image;
+  entries_[id] = {image, bytes, ++uses_};
+  return image;
 }
 
 }  // namespace swf

@@ -20,9 +20,10 @@ class BitmapCache {
   // The kept image for `id` (null when it failed), or nothing when it is
   // not kept. Marks it as just used.
   std::optional<QImage> find(uint16_t id);
-  // Keeps `image` for `id`, letting the least recently used go until it
-  // fits. An image larger than the whole bound is handed back, not kept.
-  const QImage& keep(uint16_t id, QImage image);
+  // Keeps `image` for `id` (not kept yet), letting the least recently used
+  // go until it fits, and hands it back. An image larger than the whole
+  // bound is handed back, not kept.
+  QImage keep(uint16_t id, QImage image);
   size_t bytes() const { return bytes_; }
 
  private:
@@ -35,7 +36,6 @@ class BitmapCache {
   size_t bytes_ = 0;
   uint64_t uses_ = 0;
   std::unordered_map<uint16_t, Entry> entries_;
-  QImage passedThrough_;
 };
 
 }  // namespace swf

@@ -20,7 +20,7 @@ QPainterPath readGlyph(std::span<const uint8_t> data) {
   uint32_t fillBits, lineBits;
   if (!in.readUBits(4, fillBits) || !in.readUBits(4, lineBits)) return {};
   std::vector<Edge> edges;
-  readShapeEdges(in, 1, fillBits, lineBits, edges);
+  readShapeEdges(in, fillBits, lineBits, edges);
   ShapeLayer layer;
   layer.fills.resize(1);
   buildOutlines(layer, edges);
@@ -81,7 +81,7 @@ static bool parseFontBody(std::span<const uint8_t> body, int version, Font& out)
     return false;
   }
   out.name = nameOf(name);
-  out.hasLayout = flags & 0x80;
+  const bool hasLayout = flags & 0x80;
   const bool wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
   out.italic = flags & 0x02;
   out.bold = flags & 0x01;
@@ -118,7 +118,7 @@ static bool parseFontBody(std::span<const uint8_t> body, int version, Font& out)
     if (wideCodes ? !in.readU16(code) : !in.readU8(narrow)) return true;
     if (!wideCodes) code = narrow;
   }
-  if (!out.hasLayout) return true;
+  if (!hasLayout) return true;
   uint16_t ascent, descent;
   int16_t leading;
   if (!in.readU16(ascent) || !in.readU16(descent) || !in.readS16(leading)) return true;

@@ -19,7 +19,6 @@ struct Font {
   uint16_t id = 0;
   QString name;
   bool bold = false, italic = false;
-  bool hasLayout = false;
   // Glyph units per em: 1,024, or 20,480 for DefineFont3.
   double unitsPerEm = 1024;
   // Parallel: each glyph's outline (in glyph units, y down, the baseline at

@@ -180,7 +180,7 @@ bool parseMorphShape(std::span<const uint8_t> body, int version, MorphShape& out
   uint32_t fillBits, lineBits;
   if (!in.readUBits(4, fillBits) || !in.readUBits(4, lineBits)) return false;
   // Morph shapes bring no new style arrays: read as a first version shape.
-  readShapeEdges(in, 1, fillBits, lineBits, out.startEdges);
+  readShapeEdges(in, fillBits, lineBits, out.startEdges);
   // The end edges where the offset says, or else right after the start's.
   if (endEdgesAt <= body.size() && endEdgesAt >= in.position()) {
     in.seek(endEdgesAt);
@@ -188,7 +188,7 @@ bool parseMorphShape(std::span<const uint8_t> body, int version, MorphShape& out
     in.alignByte();
   }
   if (in.readUBits(4, fillBits) && in.readUBits(4, lineBits)) {
-    readShapeEdges(in, 1, fillBits, lineBits, out.endEdges);
+    readShapeEdges(in, fillBits, lineBits, out.endEdges);
   }
   return true;
 }

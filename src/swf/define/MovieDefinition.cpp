@@ -126,30 +126,26 @@ const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
     const uint64_t key = uint64_t{id} | (uint64_t{ratio} + 1) << 16;
     if (auto it = shapes_.find(key); it != shapes_.end()) return it->second.get();
     const MorphShape* m = morph(id, *c);
-    if (!m) return keepShape(key, nullptr, 0);
+    if (!m) return keepShape(key, nullptr);
     auto built = std::make_unique<Shape>(morphAt(*m, ratio));
-    const size_t bytes = bytesOf(*built);
-    return keepShape(key, std::move(built), bytes);
+    return keepShape(key, std::move(built));
   }
   if (c->kind == Character::Kind::Text) {
     StaticText text;
-    if (!parseStaticText(body(c->tag), c->version, text)) return keepShape(id, nullptr, 0);
+    if (!parseStaticText(body(c->tag), c->version, text)) return keepShape(id, nullptr);
     auto built = std::make_unique<Shape>(buildStaticText(text, [this](uint16_t font) { return this->font(font); }));
-    const size_t bytes = bytesOf(*built);
-    return keepShape(id, std::move(built), bytes);
+    return keepShape(id, std::move(built));
   }
   if (c->kind == Character::Kind::EditText) {
     const EditText* field = editText(id);
-    if (!field) return keepShape(id, nullptr, 0);
+    if (!field) return keepShape(id, nullptr);
     auto built = std::make_unique<Shape>(layOutEditText(*field, field->initialText, fontSource()));
-    const size_t bytes = bytesOf(*built);
-    return keepShape(id, std::move(built), bytes);
+    return keepShape(id, std::move(built));
   }
   if (c->kind != Character::Kind::Shape) return nullptr;
   auto built = std::make_unique<Shape>();
-  if (!parseShape(body(c->tag), c->version, *built)) return keepShape(id, nullptr, 0);
-  const size_t bytes = bytesOf(*built);
-  return keepShape(id, std::move(built), bytes);
+  if (!parseShape(body(c->tag), c->version, *built)) return keepShape(id, nullptr);
+  return keepShape(id, std::move(built));
 }
 
 const Font* MovieDefinition::font(uint16_t id) const {
@@ -217,8 +213,8 @@ void MovieDefinition::makeRoomForShape(size_t bytes) const {
   shapeBytes_ += bytes;
 }
 
-const Shape* MovieDefinition::keepShape(uint64_t key, std::unique_ptr<Shape> built, size_t bytes) const {
-  makeRoomForShape(bytes);
+const Shape* MovieDefinition::keepShape(uint64_t key, std::unique_ptr<Shape> built) const {
+  makeRoomForShape(built ? bytesOf(*built) : 0);
   return shapes_.emplace(key, std::move(built)).first->second.get();
 }
 

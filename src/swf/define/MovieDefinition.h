@@ -118,7 +118,7 @@ class MovieDefinition {
     return kept.emplace(id, std::move(parsed)).first->second.get();
   }
   // Keeps a built shape (null: could not be built) under `key`.
-  const Shape* keepShape(uint64_t key, std::unique_ptr<Shape> built, size_t bytes) const;
+  const Shape* keepShape(uint64_t key, std::unique_ptr<Shape> built) const;
   const MorphShape* morph(uint16_t id, const Character& c) const;
   // Lets every built shape go when `bytes` more would not fit, and counts them.
   void makeRoomForShape(size_t bytes) const;

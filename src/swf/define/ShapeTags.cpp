@@ -111,7 +111,7 @@ bool readStyleArrays(ByteReader& in, ShapeLayer& layer, int version, size_t& all
 
 }  // namespace
 
-void readShapeEdges(ByteReader& in, int version, uint32_t fillBits, uint32_t lineBits, std::vector<Edge>& edges,
+void readShapeEdges(ByteReader& in, uint32_t fillBits, uint32_t lineBits, std::vector<Edge>& edges,
                     const NewStylesReader& newStyles) {
   size_t records = 0;
   int32_t x = 0, y = 0;
@@ -140,8 +140,8 @@ void readShapeEdges(ByteReader& in, int version, uint32_t fillBits, uint32_t lin
       if ((flags & 0x02) && !in.readUBits(fillBits, fill0)) break;
       if ((flags & 0x04) && !in.readUBits(fillBits, fill1)) break;
       if ((flags & 0x08) && !in.readUBits(lineBits, line)) break;
-      if ((flags & 0x10) && version >= 2) {
-        if (!newStyles || !newStyles(in, fillBits, lineBits)) break;
+      if ((flags & 0x10) && newStyles) {
+        if (!newStyles(in, fillBits, lineBits)) break;
         // Styles chosen in this record refer to the new arrays; the others
         // start empty.
         if (!(flags & 0x02)) fill0 = 0;
@@ -198,14 +198,17 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out) {
 
   std::vector<Edge> edges;
   edges.reserve(std::min<size_t>(in.remaining() / 4, limits::kMaxShapeRecords));
-  readShapeEdges(in, version, fillBits, lineBits, edges,
-                 [&](ByteReader& styles, uint32_t& newFillBits, uint32_t& newLineBits) {
-                   out.drawnBounds |= buildOutlines(out.layers.back(), edges);
-                   edges.clear();
-                   out.layers.emplace_back();
-                   return readStyleArrays(styles, out.layers.back(), version, styleAllowance) &&
-                          styles.readUBits(4, newFillBits) && styles.readUBits(4, newLineBits);
-                 });
+  NewStylesReader newStyles;
+  if (version >= 2) {
+    newStyles = [&](ByteReader& styles, uint32_t& newFillBits, uint32_t& newLineBits) {
+      out.drawnBounds |= buildOutlines(out.layers.back(), edges);
+      edges.clear();
+      out.layers.emplace_back();
+      return readStyleArrays(styles, out.layers.back(), version, styleAllowance) &&
+             styles.readUBits(4, newFillBits) && styles.readUBits(4, newLineBits);
+    };
+  }
+  readShapeEdges(in, fillBits, lineBits, edges, newStyles);
   // What the shape draws, strokes included, for skipping shapes off the
   // screen: the declared bounds may be empty or wrong.
   out.drawnBounds |= buildOutlines(out.layers.back(), edges);

@@ -23,12 +23,13 @@ bool parseShape(std::span<const uint8_t> body, int version, Shape& out);
 void countElements(Shape& shape);
 
 // Reads new style arrays met among the records (DefineShape 2 and up) and
-// the new style index widths; false stops the reading.
+// the new style index widths; false stops the reading. Without one, the
+// new-styles flag is passed over, as DefineShape 1 does.
 using NewStylesReader = std::function<bool(ByteReader& in, uint32_t& fillBits, uint32_t& lineBits)>;
 // Reads shape records up to the end record, what runs out, or
 // limits::kMaxShapeRecords, adding each edge to `edges` with its absolute
 // points and the styles in force. Shared by shapes and morph shapes.
-void readShapeEdges(ByteReader& in, int version, uint32_t fillBits, uint32_t lineBits, std::vector<Edge>& edges,
+void readShapeEdges(ByteReader& in, uint32_t fillBits, uint32_t lineBits, std::vector<Edge>& edges,
                     const NewStylesReader& newStyles = {});
 
 }  // namespace swf

@@ -30,7 +30,6 @@ struct Face {
   const Font* embedded = nullptr;
   QFont device;
   std::unique_ptr<QFontMetricsF> metrics;
-  double size = 240;
   double ascent = 0, descent = 0;
   bool absent = false;  // neither outlines nor system fonts
 
@@ -38,7 +37,7 @@ struct Face {
     if (absent) return 0;
     if (!embedded) return metrics->horizontalAdvance(c);
     const int g = embedded->glyphOf(c.unicode());
-    const double scale = size / embedded->unitsPerEm;
+    const double scale = style.size / embedded->unitsPerEm;
     if (g < 0) return 0;
     if (g < static_cast<int>(embedded->advances.size())) return embedded->advances[g] * scale;
     return (embedded->glyphs[g].boundingRect().right() + embedded->unitsPerEm / 20) * scale;
@@ -70,8 +69,7 @@ QFont deviceFont(const QString& name, double size, bool bold, bool italic) {
 
 struct Placed {
   QChar c;
-  const TextStyle* style;
-  const Face* face;
+  const Face* face;  // one per style
   double x;
   int index;  // in the text; -1 for HTML
 };
@@ -129,7 +127,6 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     }
     auto face = std::make_unique<Face>();
     face->style = s;
-    face->size = s.size;
     const Font* embedded = s.fontId ? fonts.byId(s.fontId) : nullptr;
     if (!embedded && field.useOutlines && !s.face.isEmpty()) embedded = fonts.byName(s.face);
     if (field.useOutlines && embedded && !embedded->glyphs.empty()) {
@@ -171,7 +168,6 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     auto startLine = [&] { lines.push_back(std::move(line)); line = Line{}; line.align = p.align; };
     for (const TextSpan& span : p.spans) {
       const Face* face = faceOf(span.style);
-      const TextStyle* style = &face->style;
       for (int k = 0; k < span.text.size(); ++k) {
         const QChar c = span.text[k];
         const int index = span.start >= 0 ? span.start + k : -1;
@@ -195,7 +191,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
             line.chars.push_back(r);
           }
         }
-        line.chars.push_back({c, style, face, line.width, index});
+        line.chars.push_back({c, face, line.width, index});
         line.width += advance;
       }
     }
@@ -280,17 +276,18 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
       size_t end = i;
       QString run;
       // Characters that start past the field's right edge are not shown.
-      while (end < line.chars.size() && line.chars[end].style == line.chars[i].style &&
+      while (end < line.chars.size() && line.chars[end].face == line.chars[i].face &&
              x + line.chars[end].x < bounds.right()) {
         run += line.chars[end++].c;
       }
       if (end == i) break;
       const Placed& first = line.chars[i];
+      const TextStyle& style = first.face->style;
       const double runX = x + first.x;
-      QPainterPath& out = fillFor(first.style->color, false);
+      QPainterPath& out = fillFor(style.color, false);
       if (first.face->embedded) {
         const Font& font = *first.face->embedded;
-        const double scale = first.style->size / font.unitsPerEm;
+        const double scale = style.size / font.unitsPerEm;
         for (size_t k = i; k < end; ++k) {
           const int g = font.glyphOf(line.chars[k].c.unicode());
           if (g >= 0) out.addPath(QTransform(scale, 0, 0, scale, x + line.chars[k].x, baseline).map(font.glyphs[g]));
@@ -298,10 +295,10 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
       } else if (!first.face->absent) {
         out.addText(QPointF(runX, baseline), first.face->device, run);
       }
-      if (first.style->underline) {
+      if (style.underline) {
         const double runEnd = end < line.chars.size() ? x + line.chars[end].x : x + line.width;
-        fillFor(first.style->color, true).addRect(QRectF(runX, baseline + first.style->size / 12, runEnd - runX,
-                                                         std::max(20.0, first.style->size / 16)));
+        fillFor(style.color, true).addRect(QRectF(runX, baseline + style.size / 12, runEnd - runX,
+                                              std::max(20.0, style.size / 16)));
       }
       i = end;
     }
