@@ -141,10 +141,8 @@ swfwriter::Bytes placedBitmapsMovie(int count) {
     t.defineBitsLossless(losslessBody(id, photoPixels(kW, kH, i), LosslessFormat::Rgb32, 1), 1);
     // The same bitmap as a smoothed and as a hard fill.
     for (const bool smooth : {true, false}) {
-      ShapeBuilder s;
-      const FillStyle::Type type = smooth ? FillStyle::BitmapClip : FillStyle::BitmapClipHard;
-      s.rect(0, 0, kW * 20, kH * 20, s.addFill(FillStyle::bitmap(type, id, {20, 20, 0, 0, 0, 0})));
-      t.defineShape(static_cast<uint16_t>(100 + 2 * i + (smooth ? 0 : 1)), s, 3);
+      defineBitmapRect(t, static_cast<uint16_t>(100 + 2 * i + (smooth ? 0 : 1)), id,
+                       smooth ? FillStyle::BitmapClip : FillStyle::BitmapClipHard, 0, 0, kW, kH);
     }
   }
   std::mt19937 random(11);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FeatureMovies.h"
 #include "ImageData.h"
 #include "SwfWriter.h"
 #include "swf/Limits.h"
@@ -40,9 +41,7 @@ swfwriter::Bytes movie() {
     }
     const auto id = static_cast<uint16_t>(1 + 2 * i), shapeId = static_cast<uint16_t>(2 + 2 * i);
     t.defineBitsLossless(losslessBody(id, p, LosslessFormat::Rgb32, 1), 1);
-    ShapeBuilder s;
-    s.rect(0, 0, kSide * 20, kSide * 20, s.addFill(FillStyle::bitmap(FillStyle::BitmapClip, id, {20, 20, 0, 0, 0, 0})));
-    t.defineShape(shapeId, s, 3);
+    defineBitmapRect(t, shapeId, id, FillStyle::BitmapClip, 0, 0, kSide, kSide);
     if (i > 0) t.remove(1);
     t.place(1, shapeId, {0.25, 0.25, 0, 0, 0, 0});
     t.showFrame();

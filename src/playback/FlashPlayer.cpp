@@ -342,6 +342,10 @@ void FlashPlayer::paintEvent(QPaintEvent*) {
     QTimer::singleShot(0, this, [this, failed = player_.get()] {
       if (player_.get() == failed) clearMovie();
     });
+  } else if (player_->renderer().lastFrameWaitedForBitmaps()) {
+    // A frame decodes a few large bitmaps at most: the rest come in the
+    // frames drawn after it, also when the movie stands still.
+    QTimer::singleShot(0, this, &FlashPlayer::redraw);
   }
 }
 
@@ -368,9 +372,11 @@ bool FlashPlayer::takeInput(const std::function<bool(swf::Player&)>& act) {
   const int before = player_->currentFrame();
   bool changed = false;
   if (!survivesMemoryShortage([&] { changed = act(*player_); })) return false;
-  if (changed) redraw();
-  showFrameChange(before);
-  syncFrameTimer();  // a button's actions may have stopped or started the movie
+  if (changed) {
+    redraw();
+    showFrameChange(before);
+    syncFrameTimer();  // a button's actions may have stopped or started the movie
+  }
   showMoviePointer();
   return changed;
 }
@@ -415,7 +421,7 @@ void FlashPlayer::mouseReleaseEvent(QMouseEvent* event) {
 
 void FlashPlayer::leaveEvent(QEvent* event) {
   // Gone from the control: no button is under the pointer any more.
-  takePointer(QPointF(-1e7, -1e7), &swf::Player::pointerMoved);
+  takeInput([](swf::Player& p) { return p.pointerLeft(); });
   QWidget::leaveEvent(event);
 }
 

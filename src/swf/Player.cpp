@@ -52,7 +52,7 @@ bool Player::advanceFrames(int frames) {
   bool changed = false;
   for (int i = 0; i < frames; ++i) changed = stage_.tick() || changed;
   // A button may have come or gone under a pointer at rest.
-  if (changed) changed = buttons_.refresh() || changed;
+  if (changed) buttons_.refresh();
   return changed;
 }
 
@@ -66,6 +66,14 @@ bool Player::pointerMoved(QPointF stagePoint) {
   overField_ = fields_.overField(stagePoint);
   const bool selected = fields_.moved(stagePoint);
   return buttons_.moved(stagePoint) || selected;
+}
+
+bool Player::pointerLeft() {
+  stage_.beginWork(limits::kTickWork);
+  overField_ = false;
+  // A drag selecting text goes on towards where the pointer went.
+  const bool selected = fields_.moved(QPointF(-1e7, -1e7));
+  return buttons_.left() || selected;
 }
 
 bool Player::pointerPressed(QPointF stagePoint) {

@@ -89,6 +89,8 @@ class Player {
   // when the picture may have changed.
   enum class Cursor { Arrow, PointingHand, Text };
   bool pointerMoved(QPointF stagePoint);
+  // The pointer left the movie's control.
+  bool pointerLeft();
   bool pointerPressed(QPointF stagePoint);
   bool pointerReleased(QPointF stagePoint);
   bool keyPressed(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers = {});

@@ -12,6 +12,7 @@
 #include "FeatureMovies.h"
 #include "Fixtures.h"
 #include "HttpTestServer.h"
+#include "ImageData.h"
 #include "TempAppFolder.h"
 #include "WaitFor.h"
 #include "playback/FlashPlayer.h"
@@ -219,6 +220,30 @@ TEST_F(FlashPlayerTest, ButtonsTakeThePointerThroughTheControl) {
   EXPECT_EQ(player.CurrentFrame(), 0);
   QTest::keyClick(&player, Qt::Key_G);
   EXPECT_EQ(player.CurrentFrame(), 1);
+}
+
+// A frame decodes a few large bitmaps at most; on a frame that stands
+// still, the rest come in all the same.
+TEST_F(FlashPlayerTest, BitmapsLeftForLaterFramesComeInOnAStillFrame) {
+  // Two bitmaps of 9 M pixels each: a frame decodes one of them.
+  constexpr int kSide = 3000;
+  const Rgba colours[] = {{0xE0, 0x20, 0x20, 255}, {0x20, 0x40, 0xE0, 255}};
+  TagStream t;
+  t.background({255, 255, 255});
+  for (int i = 0; i < 2; ++i) {
+    const auto id = static_cast<uint16_t>(1 + i);
+    t.defineBitsLossless(losslessBody(id, Pixels(kSide, kSide, colours[i]), LosslessFormat::Rgb32, 1), 1);
+    defineBitmapRect(t, static_cast<uint16_t>(10 + i), id, FillStyle::BitmapClip, 0, 0, kSide, kSide);
+    t.place(static_cast<uint16_t>(1 + i), static_cast<uint16_t>(10 + i), {0.08, 0.08, 0, 0, (40 + i * 260) * 20, 100 * 20});
+  }
+  t.showFrame();
+  player.resize(550, 400);
+  player.setMovie(writeMovieFile(QStringLiteral("still.swf"), writeMovie(t)));
+  player.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
+  ASSERT_EQ(player.TotalFrames(), 1);  // nothing plays on
+  auto shows = [&](QPoint at, Rgba c) { return player.grab().toImage().pixelColor(at) == QColor(c.r, c.g, c.b); };
+  EXPECT_TRUE(waitFor([&] { return shows(QPoint(160, 220), colours[0]) && shows(QPoint(420, 220), colours[1]); }, 5000));
 }
 
 // A movie's text field through the widget: the text beam, a click for the

@@ -283,10 +283,6 @@ Pixels photoPixels(int width, int height, int seed) {
   return p;
 }
 
-namespace {
-
-// A rectangle at (x, y) px filled with bitmap `id` of w x h pixels, each
-// bitmap pixel `scale` px.
 void defineBitmapRect(TagStream& t, uint16_t shapeId, uint16_t bitmapId, FillStyle::Type type, int x, int y, int w,
                       int h, double scale) {
   ShapeBuilder s;
@@ -296,8 +292,6 @@ void defineBitmapRect(TagStream& t, uint16_t shapeId, uint16_t bitmapId, FillSty
          static_cast<int32_t>(std::lround(h * scale * kPx)), fill);
   t.defineShape(shapeId, s, 3);
 }
-
-}  // namespace
 
 FeatureMovie bitmapsMovie() {
   TagStream t;

@@ -77,6 +77,11 @@ FeatureMovie buttonsMovie();
 // aligned paragraphs, a colour and an underline; a password field; a
 // single-line field cut at its bounds.
 FeatureMovie editTextMovie();
+
+// Defines shape `shapeId`: a rectangle at (x, y) px filled with bitmap
+// `bitmapId` of w x h pixels, each bitmap pixel `scale` px.
+void defineBitmapRect(TagStream& t, uint16_t shapeId, uint16_t bitmapId, FillStyle::Type type, int x, int y, int w,
+                      int h, double scale = 1);
 // One text field in system fonts at (20, 20), `width` x `height` px.
 Bytes deviceTextMovie(const std::string& utf8, const EditTextOptions& options, int width = 500, int height = 300);
 

@@ -110,9 +110,7 @@ FeatureMovie bitmapFloodMovie() {
     pixels[0] = static_cast<uint8_t>(id);
     pixels[1] = static_cast<uint8_t>(id >> 8);
     t.defineBitsLossless(pixels, 1);
-    ShapeBuilder s;
-    s.rect(0, 0, kSide * 20, kSide * 20, s.addFill(FillStyle::bitmap(FillStyle::BitmapClip, id, {20, 20, 0, 0, 0, 0})));
-    t.defineShape(static_cast<uint16_t>(100 + i), s, 3);
+    defineBitmapRect(t, static_cast<uint16_t>(100 + i), id, FillStyle::BitmapClip, 0, 0, kSide, kSide);
     t.place(static_cast<uint16_t>(1 + i), static_cast<uint16_t>(100 + i), {0.13, 0.1, 0, 0, i * 20, 0});
   }
   t.showFrame();

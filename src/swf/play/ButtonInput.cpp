@@ -115,6 +115,12 @@ bool ButtonInput::released(QPointF stagePoint) {
   return moved(stagePoint) || changed;
 }
 
+bool ButtonInput::left() {
+  const bool changed = moved(QPointF(-1e7, -1e7));
+  known_ = false;
+  return changed;
+}
+
 bool ButtonInput::refresh() { return known_ && !down_ && moved(last_); }
 
 bool ButtonInput::key(uint8_t code) {

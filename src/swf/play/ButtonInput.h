@@ -31,6 +31,9 @@ class ButtonInput {
   // A key in the format's codes (1-19 for the special keys, else ASCII):
   // runs the actions of every button on the stage that waits for it.
   bool key(uint8_t code);
+  // The pointer went away: no button is under it, and none is looked for
+  // after the stage changes until it comes back.
+  bool left();
   // Looks again at where the pointer last was, after the stage changed.
   bool refresh();
 
