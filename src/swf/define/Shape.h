@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,17 @@ struct Shape {
   QRectF drawnBounds;
   // The path elements it holds, for the caches that keep shapes.
   size_t elementCount = 0;
+  // Non-zero for a shape laid out again as it changes (a text field typed
+  // into), a new one each time: what is kept for its parts by their
+  // addresses is kept under it too, so new parts that come to lie where
+  // earlier ones lay never meet what was made for those.
+  uint64_t serial = 0;
 };
+
+// A serial no shape has had.
+inline uint64_t newShapeSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 }  // namespace swf

@@ -137,10 +137,4 @@ QPen makePen(const LineStyle& line, const ColorTransform& cx) {
   return pen;
 }
 
-QPen thinPen(QPen pen) {
-  pen.setCosmetic(true);
-  pen.setWidthF(1);
-  return pen;
-}
-
 }  // namespace swf

@@ -21,8 +21,5 @@ QBrush makeBrush(const FillStyle& fill, const ColorTransform& cx = {});
 bool gradientColors(const FillStyle& fill, const ColorTransform& cx, std::array<QRgb, 256>& out);
 // The pen for a line style, its width in twips (cosmetic for hairlines).
 QPen makePen(const LineStyle& line, const ColorTransform& cx = {});
-// The same pen as a one-pixel cosmetic line: what a line a pixel wide or
-// less is drawn with.
-QPen thinPen(QPen pen);
 
 }  // namespace swf

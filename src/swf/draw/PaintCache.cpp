@@ -15,29 +15,33 @@ void makeRoom(Map& map) {
 
 }  // namespace
 
-const QBrush& PaintCache::brush(const FillStyle& fill, const ColorTransform& colors) {
-  const Key<FillStyle> key{&fill, colors};
+const QBrush& PaintCache::brush(const FillStyle& fill, const ColorTransform& colors, uint64_t serial) {
+  const Key<FillStyle> key{&fill, serial, colors};
   if (auto found = brushes_.find(key); found != brushes_.end()) return found->second;
   makeRoom(brushes_);
   return brushes_.emplace(key, makeBrush(fill, colors)).first->second;
 }
 
-const QPen& PaintCache::pen(const LineStyle& line, const ColorTransform& colors) {
-  const Key<LineStyle> key{&line, colors};
+const QPen& PaintCache::pen(const LineStyle& line, const ColorTransform& colors, uint64_t serial) {
+  const Key<LineStyle> key{&line, serial, colors};
   if (auto found = pens_.find(key); found != pens_.end()) return found->second;
   makeRoom(pens_);
   return pens_.emplace(key, makePen(line, colors)).first->second;
 }
 
-const QPen& PaintCache::thinPen(const LineStyle& line, const ColorTransform& colors) {
-  const Key<LineStyle> key{&line, colors};
+const QPen& PaintCache::thinPen(const LineStyle& line, const ColorTransform& colors, uint64_t serial) {
+  const Key<LineStyle> key{&line, serial, colors};
   if (auto found = thinPens_.find(key); found != thinPens_.end()) return found->second;
   makeRoom(thinPens_);
-  return thinPens_.emplace(key, swf::thinPen(pen(line, colors))).first->second;
+  QPen thin = pen(line, colors, serial);
+  thin.setCosmetic(true);
+  thin.setWidthF(1);
+  return thinPens_.emplace(key, thin).first->second;
 }
 
-const std::array<QRgb, 256>* PaintCache::gradientColors(const FillStyle& fill, const ColorTransform& colors) {
-  const Key<FillStyle> key{&fill, colors};
+const std::array<QRgb, 256>* PaintCache::gradientColors(const FillStyle& fill, const ColorTransform& colors,
+                                                        uint64_t serial) {
+  const Key<FillStyle> key{&fill, serial, colors};
   if (auto found = gradients_.find(key); found != gradients_.end()) return found->second.get();
   makeRoom(gradients_);
   auto made = std::make_unique<std::array<QRgb, 256>>();

@@ -76,20 +76,13 @@ void PathFlattener::clear() {
 }
 
 const QPainterPath& PathFlattener::flatten(const QPainterPath& path, const QTransform& toDevice, const QRectF& view,
-                                           size_t allowance, size_t& made) {
+                                           size_t allowance, size_t& made, uint64_t serial) {
   const double stretch = largestStretch(toDevice);
   if (!(stretch > 0) || !std::isfinite(stretch)) return path;
   // A path up to a few times the view's size is kept for its size; one
   // far larger is cut for the view alone.
-  if (fitsView(path, toDevice, view)) return flattenForSize(path, stretch, allowance, made);
+  if (fitsView(path, toDevice, view)) return flattenForSize(path, serial, stretch, allowance, made);
   if (!hasCurves(path)) return path;
-  return flattenForView(path, toDevice, view, allowance, made);
-}
-
-const QPainterPath& PathFlattener::flattenOnce(const QPainterPath& path, const QTransform& toDevice,
-                                               const QRectF& view, size_t allowance, size_t& made) {
-  const double stretch = largestStretch(toDevice);
-  if (!(stretch > 0) || !std::isfinite(stretch) || !hasCurves(path)) return path;
   return flattenForView(path, toDevice, view, allowance, made);
 }
 
@@ -102,14 +95,14 @@ bool PathFlattener::fitsView(const QPainterPath& path, const QTransform& toDevic
          box.bottom() <= reach.bottom();
 }
 
-const QPainterPath& PathFlattener::flattenForSize(const QPainterPath& path, double stretch, size_t allowance,
-                                                  size_t& made) {
+const QPainterPath& PathFlattener::flattenForSize(const QPainterPath& path, uint64_t serial, double stretch,
+                                                  size_t allowance, size_t& made) {
   // Sizes go in steps of two, and the pieces are made for the largest size
   // of a step.
   int exponent;
   const double mantissa = std::frexp(stretch, &exponent);  // stretch = mantissa * 2^exponent
   const int step = std::clamp(mantissa > 0.5 ? exponent : exponent - 1, -30, 30);
-  const Key key{&path, step};
+  const Key key{&path, serial, step};
   if (auto found = kept_.find(key); found != kept_.end()) return found->second;
   // Kept as it is (the copy shares the path's data), so that the next
   // frame need not look again.

@@ -30,13 +30,9 @@ class PathFlattener {
   // need more is cut more coarsely), and at most `allowance` new ones:
   // past that, curves become chords. `made` is increased by the pieces
   // made. The result stays valid until the next call.
+  // `serial` is the serial of the shape the path belongs to.
   const QPainterPath& flatten(const QPainterPath& path, const QTransform& toDevice, const QRectF& view,
-                              size_t allowance, size_t& made);
-
-  // The same, for a path that changes from frame to frame (a text field
-  // being typed into): never kept, so nothing is held by its address.
-  const QPainterPath& flattenOnce(const QPainterPath& path, const QTransform& toDevice, const QRectF& view,
-                                  size_t allowance, size_t& made);
+                              size_t allowance, size_t& made, uint64_t serial = 0);
 
   // Whether `path` mapped by `toDevice` stays within a few times the
   // size of `view`: then it is flattened for its size, and kept.
@@ -49,16 +45,18 @@ class PathFlattener {
  private:
   struct Key {
     const QPainterPath* path;
+    uint64_t serial;
     int scaleStep;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.path) ^ (static_cast<size_t>(k.scaleStep) * 0x9E3779B97F4A7C15ull);
+      return std::hash<const void*>()(k.path) ^ ((k.serial * 31 + static_cast<size_t>(k.scaleStep)) * 0x9E3779B97F4A7C15ull);
     }
   };
 
-  const QPainterPath& flattenForSize(const QPainterPath& path, double stretch, size_t allowance, size_t& made);
+  const QPainterPath& flattenForSize(const QPainterPath& path, uint64_t serial, double stretch, size_t allowance,
+                                     size_t& made);
   // Keeps `path` under `key`, counting `elementBytes` it holds of its own;
   // past the memory bound the kept paths start again.
   const QPainterPath& keep(const Key& key, QPainterPath path, size_t elementBytes = 0);

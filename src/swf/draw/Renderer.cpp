@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "swf/Limits.h"
-#include "swf/draw/Paint.h"
 
 namespace swf {
 namespace {
@@ -97,12 +96,10 @@ size_t Renderer::painterCost(const QPainterPath& path, const QTransform& pixels,
 }
 
 const QPainterPath& Renderer::flatten(const QPainterPath& path, const QTransform& pixels, double reach,
-                                      Keeping keeping) {
+                                      uint64_t serial) {
   size_t made = 0;
-  const QRectF view = viewPixels_.adjusted(-reach, -reach, reach, reach);
-  const QPainterPath& out = keeping == Keeping::Kept
-                                ? flattener_.flatten(path, pixels, view, remaining() / kPieceWork, made)
-                                : flattener_.flattenOnce(path, pixels, view, remaining() / kPieceWork, made);
+  const QPainterPath& out = flattener_.flatten(path, pixels, viewPixels_.adjusted(-reach, -reach, reach, reach),
+                                               remaining() / kPieceWork, made, serial);
   work_ += made * kPieceWork;
   return out;
 }
@@ -165,10 +162,9 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
     if (o.timeline || o.isButton) {
       drawList(painter, o.children, m, cx, nesting + 1);
     } else if (o.field) {
-      // A field typed into: its own text, selection and caret, laid out
-      // again as they change.
-      drawShape(painter, o.field->shape, m, cx, Keeping::MadeEachTime);
-      drawShape(painter, o.field->decor, m, cx, Keeping::MadeEachTime);
+      // A field typed into: its own text, selection and caret.
+      drawShape(painter, o.field->shape, m, cx);
+      drawShape(painter, o.field->decor, m, cx);
     } else if (const Shape* shape = shapeOf(o.character, o.ratio)) {
       drawShape(painter, *shape, m, cx);
     }
@@ -180,7 +176,7 @@ void Renderer::drawList(QPainter& painter, const std::vector<DisplayObject>& lis
 }
 
 void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice,
-                         const ColorTransform& colors, Keeping keeping) {
+                         const ColorTransform& colors) {
   if (!toDevice.isInvertible()) return;
   const QTransform pixels = toDevice * deviceBase_;
   const double density = std::sqrt(std::abs(deviceBase_.determinant()));
@@ -203,11 +199,10 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
   // how far a line reaches); `density` above is per logical pixel.
   const double scale = std::sqrt(std::abs(pixels.determinant()));
   const double stretch = largestStretch(pixels);
-  const bool kept = keeping == Keeping::Kept;
   for (const ShapeLayer& layer : shape.layers) {
     for (size_t i = 0; i < layer.fillPaths.size(); ++i) {
       if (layer.fillPaths[i].isEmpty()) continue;
-      const QPainterPath& outline = flatten(layer.fillPaths[i], pixels, 2, keeping);
+      const QPainterPath& outline = flatten(layer.fillPaths[i], pixels, 2, shape.serial);
       const FillStyle& fill = layer.fills[i];
       if (fill.kind == FillStyle::Kind::Bitmap) {
         drawBitmapFill(qtPainter(), layer.fillPaths[i], outline, fill, toDevice, pixels, colors);
@@ -216,7 +211,7 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
       if (direct) {
         direct_.setWorkLimit(remaining());
         const bool drawn = fill.kind == FillStyle::Kind::Solid ? direct_.fill(outline, pixels, argb(fill.color))
-                           : fill.isGradient() && kept         ? drawGradient(outline, fill, pixels, colors)
+                           : fill.isGradient() ? drawGradient(outline, fill, pixels, colors, shape.serial)
                                                                : false;
         if (drawn) {
           work_ += std::min(direct_.takeWork(), remaining());
@@ -225,18 +220,18 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
         }
       }
       if (!spend(painterCost(outline, pixels, 0))) continue;
-      qtPainter().fillPath(outline, kept ? paints_.brush(fill, colors) : makeBrush(fill, colors));
+      qtPainter().fillPath(outline, paints_.brush(fill, colors, shape.serial));
     }
     for (size_t i = 0; i < layer.linePaths.size(); ++i) {
       if (layer.linePaths[i].isEmpty()) continue;
       const LineStyle& line = layer.lines[i];
-      const QPen made = kept ? paints_.pen(line, colors) : makePen(line, colors);
+      const QPen& made = paints_.pen(line, colors, shape.serial);
       const double deviceWidth = made.widthF() * (made.isCosmetic() ? density : scale);
       // Strokes thinner than a pixel are drawn one pixel wide, as cosmetic
       // lines: the same picture by QPainter's far faster thin-line stroker,
       // whatever the transform.
       const bool thin = !made.isCosmetic() && deviceWidth <= kThinLine;
-      const QPen pen = !thin ? made : kept ? paints_.thinPen(line, colors) : thinPen(made);
+      const QPen& pen = thin ? paints_.thinPen(line, colors, shape.serial) : made;
       // How far the stroke reaches past its path: half its width at round
       // joins, a square cap's corner at most, a mitred corner up to the
       // miter limit in whole widths.
@@ -246,7 +241,7 @@ void Renderer::drawShape(QPainter& painter, const Shape& shape, const QTransform
       // Wide strokes keep their curves for QPainter's stroker unless the
       // path reaches far past the view.
       const QPainterPath& path = pen.isCosmetic() || !flattener_.fitsView(layer.linePaths[i], pixels, viewPixels_)
-                                     ? flatten(layer.linePaths[i], pixels, strokeReach, keeping)
+                                     ? flatten(layer.linePaths[i], pixels, strokeReach, shape.serial)
                                      : layer.linePaths[i];
       if (!spend(painterCost(path, pixels, pen.isCosmetic() ? pen.widthF() * density : deviceWidth))) continue;
       qtPainter().strokePath(path, pen);
@@ -320,7 +315,7 @@ void Renderer::drawBitmapFill(QPainter& painter, const QPainterPath& shapeOutlin
 }
 
 bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
-                            const ColorTransform& colors) {
+                            const ColorTransform& colors, uint64_t serial) {
   bool invertible = false;
   // The square is -16384..16384 twips in the fill's own space.
   const QTransform toSquare =
@@ -334,7 +329,7 @@ bool Renderer::drawGradient(const QPainterPath& outline, const FillStyle& fill, 
   // As the brush has it: a focal point on the rim would leave no circles.
   paint.focal = std::clamp(fill.focalPoint, -0.98, 0.98);
   paint.toSquare = toSquare;
-  paint.colors = paints_.gradientColors(fill, colors);
+  paint.colors = paints_.gradientColors(fill, colors, serial);
   return paint.colors && direct_.fill(outline, pixels, paint);
 }
 

@@ -50,13 +50,7 @@ class Renderer {
  private:
   void drawList(QPainter& painter, const std::vector<DisplayObject>& list, const QTransform& toDevice,
                 const ColorTransform& colors, int nesting);
-  // Whether what is made for a shape's paths and styles (flattened paths,
-  // brushes, pens) may be kept by their addresses: not for a shape that is
-  // made again as it changes (a text field being typed into), whose new
-  // parts may come to lie where other parts lay.
-  enum class Keeping { Kept, MadeEachTime };
-  void drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice, const ColorTransform& colors,
-                 Keeping keeping = Keeping::Kept);
+  void drawShape(QPainter& painter, const Shape& shape, const QTransform& toDevice, const ColorTransform& colors);
   // The area a display object covers, as a mask in the painter's logical
   // coordinates.
   QPainterPath maskOf(const DisplayObject& object, const QTransform& parentToDevice, int nesting);
@@ -72,11 +66,11 @@ class Renderer {
   // Fills `outline` with a gradient straight into the image; false when the
   // fill cannot be drawn so (no stops, a degenerate matrix).
   bool drawGradient(const QPainterPath& outline, const FillStyle& fill, const QTransform& pixels,
-                    const ColorTransform& colors);
+                    const ColorTransform& colors, uint64_t serial);
   // `path` flattened for drawing through `pixels` (shape units to device
   // pixels); `reach` is how far beyond it a stroke may paint, in pixels.
-  const QPainterPath& flatten(const QPainterPath& path, const QTransform& pixels, double reach,
-                              Keeping keeping = Keeping::Kept);
+  // `serial` is the serial of the shape the path belongs to.
+  const QPainterPath& flatten(const QPainterPath& path, const QTransform& pixels, double reach, uint64_t serial = 0);
   // Clears what is kept by the address of a shape's parts when the movie
   // has let its built shapes go.
   void forgetGoneShapes();

@@ -80,6 +80,8 @@ void TextInput::refresh(TextFieldState& state, const EditText& field) {
   }
   for (const QPainterPath& p : layer.fillPaths) state.decor.drawnBounds |= p.boundingRect();
   state.decor.elementCount = 16;
+  state.shape.serial = newShapeSerial();
+  state.decor.serial = newShapeSerial();
 }
 
 int TextInput::stopNearest(const TextFieldState& state, QPointF local) const {
