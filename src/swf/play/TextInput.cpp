@@ -11,16 +11,12 @@ namespace {
 using Path = Stage::Path;
 
 // Fields of one line take what was typed on one line.
-QString oneLine(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  text.replace(u'\r', u' ');
-  text.replace(u'\n', u' ');
-  return text;
-}
-
-QString normalised(QString text) {
+// Text as a field holds it: line ends as "\r", or blanks in a one-line
+// field.
+QString asFieldText(QString text, const EditText& field) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   text.replace(u'\n', u'\r');
+  if (!field.multiline) text.replace(u'\r', u' ');
   return text;
 }
 
@@ -118,8 +114,7 @@ bool TextInput::setFocus(const Path& path) {
   }
   if (!o->field) {
     o->field = std::make_shared<TextFieldState>();
-    o->field->text = normalised(field->initialText);
-    if (!field->multiline) o->field->text = oneLine(o->field->text);
+    o->field->text = asFieldText(field->initialText, *field);
   }
   o->field->focused = true;
   refresh(*o->field, *field);
@@ -170,10 +165,9 @@ bool TextInput::released() {
 }
 
 QString TextInput::selectedText() const {
-  TextFieldState* state = const_cast<TextInput*>(this)->focusedState();
-  const DisplayObject* o = focused_.empty() ? nullptr : stage_.objectAt(focused_);
-  const EditText* field = o ? stage_.movie().editText(o->character) : nullptr;
-  if (!state || !field || field->password) return {};
+  const EditText* field = nullptr;
+  const TextFieldState* state = const_cast<TextInput*>(this)->focusedState(&field);
+  if (!state || field->password) return {};
   const int from = std::min(state->caret, state->anchor), to = std::max(state->caret, state->anchor);
   QString text = state->text.mid(from, to - from);
   text.replace(u'\r', u'\n');
@@ -184,8 +178,7 @@ bool TextInput::insert(const QString& typed) {
   const EditText* field = nullptr;
   TextFieldState* state = focusedState(&field);
   if (!state || field->readOnly) return false;
-  QString text = normalised(typed);
-  if (!field->multiline) text = oneLine(text);
+  QString text = asFieldText(typed, *field);
   text.remove(QChar(0));
   const int from = std::min(state->caret, state->anchor), to = std::max(state->caret, state->anchor);
   if (field->maxLength >= 0) {
@@ -260,12 +253,7 @@ bool TextInput::key(int qtKey, const QString& text, Qt::KeyboardModifiers modifi
 }
 
 void TextInput::forgetFocus() {
-  const EditText* field = nullptr;
-  if (TextFieldState* state = focusedState(&field)) {
-    state->focused = false;
-    refresh(*state, *field);
-  }
-  focused_.clear();
+  setFocus({});
   selecting_ = false;
 }
 
