@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -27,7 +26,6 @@
 #include "FeatureMovies.h"
 #include "ImageData.h"
 #include "PairedTiming.h"
-#include "playback/PooledPaint.h"
 #include "swf/Player.h"
 #include "swf/define/BitmapTags.h"
 #include "swf/define/TextTags.h"
@@ -35,9 +33,7 @@
 
 namespace {
 
-using bench::Pair;
 using bench::pooled;
-using bench::seconds;
 using bench::timePaired;
 
 // A photo-like picture: smooth areas, edges and some noise, as a camera's.

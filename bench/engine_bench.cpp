@@ -18,10 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <chrono>
 #include <functional>
 #include <random>
 

@@ -168,15 +168,13 @@ TEST(EditText, JustifiedLinesFillTheWidth) {
   auto movie = [](uint8_t align) {
     TagStream t;
     t.background({255, 255, 255});
-    t.tag(48, fontBody(1, blockGlyphs(), FontOptions{}), true);
+    defineBlockFont(t, 1, 2);
     EditTextOptions o;
-    o.bounds = {20 * 20, 270 * 20, 20 * 20, 320 * 20};
-    o.fontId = 1;
     o.height = 30 * 20;
-    o.useOutlines = o.multiline = o.wordWrap = o.layout = true;
+    o.multiline = o.wordWrap = o.layout = true;
     o.align = align;
     o.text = "IT IT IT IT IT IT IT IT IT IT";
-    t.tag(37, editTextBody(2, o), true);
+    defineOutlineField(t, 2, 20, 20, 250, 300, o);
     t.place(1, 2);
     t.showFrame();
     return stillOf(writeMovie(t), 0);

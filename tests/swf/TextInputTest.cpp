@@ -20,15 +20,11 @@ namespace {
 Bytes fieldsMovie() {
   TagStream t;
   t.background({255, 255, 255});
-  FontOptions font;
-  t.tag(48, fontBody(1, blockGlyphs(), font), true);
+  defineBlockFont(t, 1, 2);
   auto field = [&](uint16_t id, int x, int y, int w, int h, EditTextOptions o) {
-    o.bounds = {x * 20, (x + w) * 20, y * 20, (y + h) * 20};
-    o.fontId = 1;
     o.height = 40 * 20;
-    o.useOutlines = true;
     o.border = true;
-    t.tag(37, editTextBody(static_cast<uint16_t>(10 + id), o), true);  // (the font is 1)
+    defineOutlineField(t, static_cast<uint16_t>(10 + id), x, y, w, h, o);
     t.place(id, static_cast<uint16_t>(10 + id));
   };
   EditTextOptions line;
@@ -107,14 +103,11 @@ TEST(TextInput, TypingLeavesWhatWasMadeForTheRestOfTheMovie) {
   // make them go.
   TagStream t;
   t.background({255, 255, 255});
-  t.tag(48, fontBody(1, blockGlyphs(), FontOptions{}), true);
+  defineBlockFont(t, 1, 2);
   EditTextOptions o;
-  o.bounds = {20 * 20, 270 * 20, 20 * 20, 80 * 20};
-  o.fontId = 1;
   o.height = 40 * 20;
-  o.useOutlines = true;
   o.text = "IT";
-  t.tag(37, editTextBody(2, o), true);
+  defineOutlineField(t, 2, 20, 20, 250, 60, o);
   t.place(1, 2);
   ShapeBuilder discs;
   const int fill = discs.addFill(FillStyle::solid({0x20, 0x60, 0xC0}));

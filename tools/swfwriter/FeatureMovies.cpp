@@ -483,17 +483,6 @@ FeatureMovie morphMovie() {
 
 namespace {
 
-// Defines font `id` of `version` made of the block letters, with its
-// DefineFontInfo for version 1.
-void defineBlockFont(TagStream& t, uint16_t id, int version) {
-  FontOptions o;
-  o.version = version;
-  o.name = "Blocks" + std::to_string(version);
-  const std::vector<Glyph> glyphs = blockGlyphs(version >= 3 ? 20 : 1);
-  t.tag(version == 1 ? 10 : version == 2 ? 48 : 75, fontBody(id, glyphs, o), true);
-  if (version == 1) t.tag(13, fontInfoBody(id, glyphs, o), true);
-}
-
 // A text record of `codes` in the block font at `heightPx`.
 TextRecord blockRecord(const std::u16string& codes, uint16_t font, int heightPx, Rgba color,
                        std::optional<int16_t> x, std::optional<int16_t> y) {
@@ -582,14 +571,12 @@ FeatureMovie buttonsMovie() {
   rectShape(7, 0, 70, 20, 20, rgb(0x20, 0xB0, 0x40));
 
   using R = ButtonRecord;
-  auto gotoFrame = [](uint16_t f) {
-    Bytes b = actions::gotoFrame(f);
-    return b;
-  };
   t.defineButton2(10, false,
                   {{R::Up, 1, 1, {}, {}}, {R::Over, 2, 2, {}, {}}, {R::Down, 3, 3, {}, {}}, {R::Hit, 4, 4, {}, {}}},
-                  {{0x0800, 0, gotoFrame(1)}, {0x4000, 0, gotoFrame(2)}, {0, 'g', gotoFrame(1)}});
-  t.defineButton(11, {{R::Up | R::Over | R::Down | R::Hit, 1, 1, {}, {}}}, gotoFrame(1));
+                  {{0x0800, 0, actions::gotoFrame(1)},
+                   {0x4000, 0, actions::gotoFrame(2)},
+                   {0, 'g', actions::gotoFrame(1)}});
+  t.defineButton(11, {{R::Up | R::Over | R::Down | R::Hit, 1, 1, {}, {}}}, actions::gotoFrame(1));
   t.defineButtonCxform(11, {256, 128, 128, 256, 100, 0, 0, 0});
   // Its click goes to the sprite's second frame, which adds a square below
   // it: actions steer the timeline the button is on.
@@ -602,7 +589,7 @@ FeatureMovie buttonsMovie() {
   t.defineSprite(20, sprite);
   for (const uint16_t id : {12, 13}) {
     t.defineButton2(id, true, {{R::Up | R::Over | R::Hit, 1, 1, {}, {}}, {R::Down, 3, 2, {}, {}}},
-                    {{0x0800, 0, gotoFrame(id == 12 ? 1 : 2)}});
+                    {{0x0800, 0, actions::gotoFrame(id == 12 ? 1 : 2)}});
   }
   t.place(1, 10, Matrix::translate(20 * kPx, 20 * kPx));
   t.place(2, 20, {1.5, 1.5, 0, 0, 300 * kPx, 50 * kPx});
@@ -621,11 +608,8 @@ FeatureMovie editTextMovie() {
   TagStream t;
   t.background(rgb(0xF0, 0xF0, 0xE0));
   defineBlockFont(t, 1, 2);
-  auto field = [&](uint16_t id, int x, int y, int w, int h, EditTextOptions o) {
-    o.bounds = {x * kPx, (x + w) * kPx, y * kPx, (y + h) * kPx};
-    o.fontId = 1;
-    o.useOutlines = true;
-    t.tag(37, editTextBody(id, o), true);
+  auto field = [&](uint16_t id, int x, int y, int w, int h, const EditTextOptions& o) {
+    defineOutlineField(t, id, x, y, w, h, o);
   };
   EditTextOptions wrapping;
   wrapping.height = 40 * kPx;

@@ -205,4 +205,21 @@ Bytes editTextBody(uint16_t id, const EditTextOptions& o) {
   return body;
 }
 
+void defineBlockFont(TagStream& t, uint16_t id, int version) {
+  FontOptions o;
+  o.version = version;
+  o.name = "Blocks" + std::to_string(version);
+  const std::vector<Glyph> glyphs = blockGlyphs(version >= 3 ? 20 : 1);
+  t.tag(version == 1 ? 10 : version == 2 ? 48 : 75, fontBody(id, glyphs, o), true);
+  if (version == 1) t.tag(13, fontInfoBody(id, glyphs, o), true);
+}
+
+void defineOutlineField(TagStream& t, uint16_t id, int x, int y, int w, int h, EditTextOptions o) {
+  constexpr int32_t kPx = 20;
+  o.bounds = {x * kPx, (x + w) * kPx, y * kPx, (y + h) * kPx};
+  o.fontId = 1;
+  o.useOutlines = true;
+  t.tag(37, editTextBody(id, o), true);
+}
+
 }  // namespace swfwriter

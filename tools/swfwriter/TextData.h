@@ -69,4 +69,10 @@ struct EditTextOptions {
 // The body of a DefineEditText tag.
 Bytes editTextBody(uint16_t id, const EditTextOptions& o);
 
+// Defines font `id` of `version` (1 with its DefineFontInfo, 2 or 3) made
+// of the block letters, named "Blocks" and the version.
+void defineBlockFont(TagStream& t, uint16_t id, int version);
+// Defines text field `id` over x, y, w, h px, in the outlines of font 1.
+void defineOutlineField(TagStream& t, uint16_t id, int x, int y, int w, int h, EditTextOptions o);
+
 }  // namespace swfwriter
