@@ -264,17 +264,16 @@ void frmMain::applyDesign() {
     QWidget* w = centralWidget()->findChild<QWidget*>(QLatin1String(name));
     return w ? w : findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
   };
-  std::vector<const app::ControlDesign*> byTab;
+  std::vector<std::pair<int, QWidget*>> byTab;
   for (const app::ControlDesign& c : app::MainWindowDesign()) {
     QWidget* w = control(c.name);
     if (!w) continue;
     w->setGeometry(app::TwipsToPixels(QRect(c.left, c.top, c.width, c.height)));
-    byTab.push_back(&c);
+    byTab.emplace_back(c.tab, w);
   }
-  std::sort(byTab.begin(), byTab.end(), [](auto* a, auto* b) { return a->tab < b->tab; });
+  std::stable_sort(byTab.begin(), byTab.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   QWidget* previous = nullptr;
-  for (const app::ControlDesign* c : byTab) {
-    QWidget* w = control(c->name);
+  for (const auto& [tab, w] : byTab) {
     if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy()) continue;
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;
