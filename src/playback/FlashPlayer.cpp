@@ -214,7 +214,10 @@ void FlashPlayer::GotoFrame(int frame) {
   const int before = player_->currentFrame();
   bool changed = false;
   if (!survivesMemoryShortage([&] { changed = player_->gotoFrame(frame); })) return;
-  if (changed) redraw();
+  if (changed) {
+    redraw();
+    followMoviePointer();
+  }
   syncFrameTimer();
   showFrameChange(before);
 }
@@ -289,7 +292,10 @@ void FlashPlayer::onFrameTimer() {
   // Only a changed picture is drawn again.
   bool changed = false;
   if (!survivesMemoryShortage([&] { changed = player_->advance(elapsed); })) return;
-  if (changed) redraw();
+  if (changed) {
+    redraw();
+    followMoviePointer();
+  }
   showFrameChange(before);
   syncFrameTimer();  // a frame's actions may have stopped the movie
 }
@@ -402,6 +408,12 @@ void FlashPlayer::showMoviePointer() {
   } else {
     setCursor(wanted);
   }
+}
+
+void FlashPlayer::followMoviePointer() {
+  // A button may have come or gone under the pointer at rest. A pointer
+  // hidden at rest stays hidden until it moves.
+  if (cursor().shape() != Qt::BlankCursor) showMoviePointer();
 }
 
 void FlashPlayer::mouseMoveEvent(QMouseEvent* event) {

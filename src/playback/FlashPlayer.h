@@ -137,6 +137,8 @@ class FlashPlayer : public QWidget {
   // The pointing hand over a movie's button, the text beam over its text
   // fields, else the control's own.
   void showMoviePointer();
+  // The same after the frame changed, with the pointer where it was.
+  void followMoviePointer();
   bool loadingFromWeb() const { return !reply_.isNull(); }
 
   QString address_;

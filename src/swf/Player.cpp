@@ -37,7 +37,7 @@ bool Player::gotoFrame(int frame) {
   stage_.beginWork(limits::kSeekWork);
   const bool changed = stage_.gotoFrame(frame);
   if (changed) {
-    buttons_.forgetButtons();
+    buttons_.seeked();
     fields_.forgetFocus();
   }
   return changed;

@@ -210,6 +210,15 @@ TEST_F(FlashPlayerTest, ButtonsTakeThePointerThroughTheControl) {
   player.unsetCursor();
   QTest::mouseMove(&player, QPoint(71, 50));
   EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
+  // A seek with the pointer at rest on the button: the button stays lit
+  // under it, and a pointer hidden at rest stays hidden.
+  player.setCursor(Qt::BlankCursor);
+  player.GotoFrame(2);
+  player.GotoFrame(0);
+  EXPECT_EQ(player.cursor().shape(), Qt::BlankCursor);
+  player.unsetCursor();
+  QTest::mouseMove(&player, QPoint(70, 50));
+  EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
   QTest::mouseClick(&player, Qt::LeftButton, {}, QPoint(70, 50));
   EXPECT_EQ(player.CurrentFrame(), 1);
   QTest::mouseMove(&player, QPoint(300, 350));

@@ -116,15 +116,37 @@ TEST(Buttons, TrackAsMenuHandsThePressOn) {
   EXPECT_EQ(b.player.currentFrame(), 2);  // the second one's click
 }
 
-TEST(Buttons, ASeekForgetsThePointerAndTheNextMoveFindsThemAgain) {
-  ButtonsPlayer b;
-  b.player.pointerMoved(px(70, 50));
-  b.player.gotoFrame(0);
-  b.player.gotoFrame(1);
-  b.player.gotoFrame(0);
-  EXPECT_EQ(b.at(70, 50), kUp);
-  b.player.pointerMoved(px(71, 50));
-  EXPECT_EQ(b.at(70, 50), kOver);
+// A seek shows the frame with every button up but the one the pointer rests
+// on: a button lit before the seek is not left lit, whether the seek kept it
+// on the stage, put it back from a snapshot or built it anew.
+TEST(Buttons, AfterASeekOnlyTheButtonUnderThePointerIsLit) {
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "from snapshots" : "played up to the frame");
+    ButtonsPlayer b;
+    b.player.pointerMoved(px(70, 50));
+    if (prepared) {
+      while (b.player.prepareSeeking(3)) {
+      }
+    }
+    b.player.gotoFrame(1);  // the button stays where it is
+    EXPECT_EQ(b.at(70, 50), kOver);
+    b.player.pointerMoved(px(300, 350));
+    EXPECT_EQ(b.at(70, 50), kUp);
+    b.player.pointerMoved(px(70, 50));
+    b.player.gotoFrame(0);
+    b.player.pointerLeft();
+    EXPECT_EQ(b.at(70, 50), kUp);
+    b.player.gotoFrame(2);
+    b.player.gotoFrame(1);
+    EXPECT_EQ(b.at(70, 50), kUp);
+    EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::Arrow);
+    // The pointer back: the button it comes to is found again.
+    EXPECT_TRUE(b.player.pointerMoved(px(71, 50)));
+    EXPECT_EQ(b.at(70, 50), kOver);
+    b.player.gotoFrame(0);  // built anew, with the pointer on it
+    EXPECT_EQ(b.at(70, 50), kOver);
+    EXPECT_EQ(b.player.cursor(), swf::Player::Cursor::PointingHand);
+  }
 }
 
 // A place that gives a button's depth another character leaves no button

@@ -139,9 +139,16 @@ bool ButtonInput::key(uint8_t code) {
   return changed;
 }
 
-void ButtonInput::forgetButtons() {
+void ButtonInput::seeked() {
+  std::vector<Path> buttons;
+  Path path;
+  collectButtons(stage_.displayList(), path, buttons, 0);
+  for (const Path& p : buttons) stage_.setButtonState(p, ButtonRecord::Up);
   over_.clear();
   held_.clear();
+  if (!known_ || down_) return;
+  over_ = buttonAt(stage_, last_);
+  if (!over_.empty()) stage_.setButtonState(over_, ButtonRecord::Over);
 }
 
 uint8_t buttonKeyCode(int qtKey, const QString& text) {

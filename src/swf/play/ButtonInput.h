@@ -38,9 +38,11 @@ class ButtonInput {
   bool refresh();
 
   bool overButton() const { return !over_.empty(); }
-  // Forgets the buttons it knew, when the stage was put together anew (a
-  // seek): the next move finds them again.
-  void forgetButtons();
+  // After a seek, which shows a frame as playing up to it does: every button
+  // shows its up state but the one the pointer rests on, which is lit. A
+  // button lit before the seek may still be on the stage, or come back from
+  // a snapshot. No actions run: a seek runs none.
+  void seeked();
 
  private:
   // Runs the button's actions for `condition`.
