@@ -81,6 +81,33 @@ TEST(MorphShapes, OneOutlinePerRatioBuiltOnceAndKept) {
   EXPECT_EQ(d.shape(1, 0)->layers.at(0).fills.at(0).color, (swf::Rgba{0xD0, 0x30, 0x30, 0xFF}));
 }
 
+// A morph shape tweened through many ratios lets its own oldest ratios go,
+// within its share of the shape memory, and leaves the other shapes built.
+TEST(MorphShapes, ManyRatiosLetTheirOldestGoNotTheOtherShapes) {
+  const MorphPair m = squareToDisc(20, 20);
+  TagStream t;
+  t.background({255, 255, 255});
+  t.defineMorphShape(1, m.start, m.end, 1);
+  t.defineShape(2, m.start, 3);
+  t.showFrame();
+  const std::shared_ptr<const swf::Movie> movie = movieOf(writeMovie(t));
+  const swf::MovieDefinition d(movie, 256 << 10);
+  const swf::Shape* plain = d.shape(2);
+  ASSERT_NE(plain, nullptr);
+  const uint64_t generation = d.shapeGeneration();
+  for (int ratio = 0; ratio < 20000; ratio += 4) ASSERT_NE(d.shape(1, ratio), nullptr);
+  EXPECT_EQ(d.shapeGeneration(), generation);
+  EXPECT_EQ(d.shape(2), plain);
+  // The latest ratio is kept; an early one is built again, the same.
+  const swf::Shape* latest = d.shape(1, 19996);
+  EXPECT_EQ(d.shape(1, 19996), latest);
+  const swf::Shape* early = d.shape(1, 4);
+  const swf::MovieDefinition fresh(movie);
+  EXPECT_EQ(early->layers.at(0).fills.at(0).color, fresh.shape(1, 4)->layers.at(0).fills.at(0).color);
+  EXPECT_EQ(early->elementCount, fresh.shape(1, 4)->elementCount);
+  EXPECT_NE(early->serial, latest->serial);
+}
+
 TEST(MorphShapes, EndWithFewerEdgesKeepsTheRestAsAtTheStart) {
   MorphPair m = squareToDisc(0, 0);
   ShapeBuilder shortEnd;

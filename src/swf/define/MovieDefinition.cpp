@@ -15,6 +15,9 @@
 namespace swf {
 namespace {
 
+// The share of the shape memory one morph shape's ratios may take.
+constexpr size_t kMorphRatioShare = 8;
+
 // What a built shape holds, roughly: its path elements (with the room paths
 // grown element by element keep spare) and styles.
 size_t bytesOf(const Shape& s) {
@@ -127,8 +130,7 @@ const Shape* MovieDefinition::shape(uint16_t id, uint16_t ratio) const {
     if (auto it = shapes_.find(key); it != shapes_.end()) return it->second.get();
     const MorphShape* m = morph(id, *c);
     if (!m) return keepShape(key, nullptr);
-    auto built = std::make_unique<Shape>(morphAt(*m, ratio));
-    return keepShape(key, std::move(built));
+    return keepMorphRatio(id, key, std::make_unique<Shape>(morphAt(*m, ratio)));
   }
   if (c->kind == Character::Kind::Text) {
     StaticText text;
@@ -207,6 +209,7 @@ void MovieDefinition::makeRoomForShape(size_t bytes) const {
   if (shapeBytes_ + bytes > shapeMemory_ && !(shapes_.empty() && morphs_.empty())) {
     shapes_.clear();
     morphs_.clear();
+    morphRatios_.clear();
     shapeBytes_ = 0;
     ++shapeGeneration_;
   }
@@ -216,6 +219,29 @@ void MovieDefinition::makeRoomForShape(size_t bytes) const {
 const Shape* MovieDefinition::keepShape(uint64_t key, std::unique_ptr<Shape> built) const {
   makeRoomForShape(built ? bytesOf(*built) : 0);
   return shapes_.emplace(key, std::move(built)).first->second.get();
+}
+
+const Shape* MovieDefinition::keepMorphRatio(uint16_t id, uint64_t key, std::unique_ptr<Shape> built) const {
+  // The caches that keep a shape's parts by address tell the ratios apart
+  // by serial: a ratio let go may leave its addresses to the next one.
+  built->serial = newShapeSerial();
+  const size_t bytes = bytesOf(*built);
+  const size_t share = shapeMemory_ / kMorphRatioShare;
+  KeptRatios& kept = morphRatios_[id];
+  while (!kept.keys.empty() && kept.bytes + bytes > share) {
+    const auto [oldest, oldBytes] = kept.keys.front();
+    kept.keys.pop_front();
+    kept.bytes -= oldBytes;
+    shapes_.erase(oldest);
+    shapeBytes_ -= oldBytes;
+  }
+  const uint64_t generation = shapeGeneration_;
+  const Shape* shape = keepShape(key, std::move(built));
+  // Unless keeping it let every shape go, and the ratios kept with them.
+  KeptRatios& now = generation == shapeGeneration_ ? kept : morphRatios_[id];
+  now.keys.emplace_back(key, bytes);
+  now.bytes += bytes;
+  return shape;
 }
 
 QImage MovieDefinition::bitmap(uint16_t id) const {

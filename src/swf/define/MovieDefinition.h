@@ -5,6 +5,7 @@
 // movie opens; characters are built the first time they are drawn.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,8 +60,11 @@ class MovieDefinition {
   // `ratio`; null for anything else or a shape that cannot be read. Built
   // on first use and kept (a morph shape per ratio), up to the shape memory
   // in all: past it, the shapes built before are let go, so a shape is
-  // valid until the next call (or while shapeGeneration() stays). Not for
-  // use from several threads at once.
+  // valid until the next call (or while shapeGeneration() stays, a morph
+  // shape's ratio aside: a morph shape keeps its latest ratios within a
+  // share of the shape memory, so that one tweened through many ratios lets
+  // its own oldest go instead of every shape). Not for use from several
+  // threads at once.
   const Shape* shape(uint16_t id, uint16_t ratio = 0) const;
   // Changes whenever built shapes are let go: whoever keeps things keyed
   // by their addresses forgets them then.
@@ -122,10 +126,20 @@ class MovieDefinition {
   const MorphShape* morph(uint16_t id, const Character& c) const;
   // Lets every built shape go when `bytes` more would not fit, and counts them.
   void makeRoomForShape(size_t bytes) const;
+  // Keeps a morph shape built at a ratio, under `key`, letting the oldest
+  // ratios of the same morph go while its ratios would take more than their
+  // share.
+  const Shape* keepMorphRatio(uint16_t id, uint64_t key, std::unique_ptr<Shape> built) const;
 
   // Shapes by id; morph shapes by id and ratio + 1 above it.
   mutable std::unordered_map<uint64_t, std::unique_ptr<Shape>> shapes_;
   mutable std::unordered_map<uint16_t, std::unique_ptr<MorphShape>> morphs_;
+  // The ratios kept of each morph shape, oldest first, with their bytes.
+  struct KeptRatios {
+    std::deque<std::pair<uint64_t, size_t>> keys;
+    size_t bytes = 0;
+  };
+  mutable std::unordered_map<uint16_t, KeptRatios> morphRatios_;
   mutable size_t shapeBytes_ = 0;
   mutable uint64_t shapeGeneration_ = 0;
   std::optional<TagRecord> jpegTables_;  // the first JPEGTables tag, shared by DefineBits images

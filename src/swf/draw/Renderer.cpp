@@ -347,7 +347,7 @@ QPainterPath Renderer::maskOf(const DisplayObject& o, const QTransform& parentTo
     for (const ShapeLayer& layer : shape->layers) {
       for (const QPainterPath& p : layer.fillPaths) {
         if (p.isEmpty()) continue;
-        const QPainterPath& flat = flatten(p, pixels, 2);
+        const QPainterPath& flat = flatten(p, pixels, 2, shape->serial);
         if (spend(static_cast<size_t>(flat.elementCount()) * kElementWork)) mask.addPath(m.map(flat));
       }
     }
