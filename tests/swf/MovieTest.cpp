@@ -173,6 +173,10 @@ TEST(Decompress, StopsAtTheLimitAndAtDamage) {
   EXPECT_EQ(swf::inflateZlib(stream, 1000).size(), 1000u);
   EXPECT_GT(swf::inflateZlib(stream, SIZE_MAX).size(), zeros.size());
   EXPECT_TRUE(swf::inflateZlib(stream.first(2), 1000).empty());
+  // Cut off half way: what came before the cut.
+  const std::vector<uint8_t> cut = swf::inflateZlib(stream.first(stream.size() / 2), SIZE_MAX);
+  EXPECT_GT(cut.size(), 1000u);
+  EXPECT_LT(cut.size(), zeros.size());
 
   const Bytes lz = writeMovie([&] {
     TagStream t;

@@ -21,34 +21,6 @@ size_t grow(std::vector<uint8_t>& out, size_t used, size_t limit) {
 
 }  // namespace
 
-std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit) {
-  limit = std::min(limit, limits::kMaxMovieBytes);
-  std::vector<uint8_t> out;
-  if (limit == 0 || input.empty()) return out;
-
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return out;
-  size_t used = 0;
-  size_t inPos = 0;
-  int rc = Z_OK;
-  while (used < limit && rc == Z_OK) {
-    if (used == out.size()) grow(out, used, limit);
-    const size_t inChunk = std::min<size_t>(input.size() - inPos, UINT_MAX);
-    const size_t outChunk = std::min<size_t>(out.size() - used, UINT_MAX);
-    zs.next_in = const_cast<Bytef*>(input.data() + inPos);
-    zs.avail_in = static_cast<uInt>(inChunk);
-    zs.next_out = out.data() + used;
-    zs.avail_out = static_cast<uInt>(outChunk);
-    rc = inflate(&zs, Z_NO_FLUSH);
-    inPos += inChunk - zs.avail_in;
-    used += outChunk - zs.avail_out;
-    if (rc == Z_BUF_ERROR && inPos < input.size()) rc = Z_OK;  // only the output was full
-  }
-  inflateEnd(&zs);
-  out.resize(used);
-  return out;
-}
-
 struct InflateStream::State {
   z_stream zs{};
   std::span<const uint8_t> input;
@@ -86,6 +58,21 @@ size_t InflateStream::read(std::span<uint8_t> out) {
     if (rc != Z_OK || !progress) s.ok = false;
   }
   return used;
+}
+
+std::vector<uint8_t> inflateZlib(std::span<const uint8_t> input, size_t limit) {
+  limit = std::min(limit, limits::kMaxMovieBytes);
+  std::vector<uint8_t> out;
+  if (limit == 0 || input.empty()) return out;
+  InflateStream stream(input);
+  size_t used = 0;
+  while (used < limit) {
+    grow(out, used, limit);
+    used += stream.read(std::span(out).subspan(used));
+    if (used < out.size()) break;  // the stream ended, or broke off, short of the room
+  }
+  out.resize(used);
+  return out;
 }
 
 size_t inflateZlibInto(std::span<const uint8_t> input, std::span<uint8_t> out) {
