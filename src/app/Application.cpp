@@ -3,10 +3,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QBuffer>
+#include <QEvent>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QThreadPool>
+#include <QTimer>
 #include <thread>
 
 #include "ui/AppIcon.h"
@@ -22,6 +25,34 @@ void NameApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("tevora"));
   QGuiApplication::setApplicationDisplayName(QString());
   QCoreApplication::setApplicationVersion(QStringLiteral("1.1.1"));
+}
+
+namespace {
+
+// Waits for the first paint of any widget, then gives the program its icon.
+class IconAfterFirstPaint : public QObject {
+ public:
+  IconAfterFirstPaint(QIcon icon, QObject* parent) : QObject(parent), icon_(std::move(icon)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      // After the paint under way has reached the screen.
+      QTimer::singleShot(0, QCoreApplication::instance(), [icon = icon_] { QApplication::setWindowIcon(icon); });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QIcon icon_;
+};
+
+}  // namespace
+
+void SetWindowIconAfterFirstPaint(const QIcon& icon) {
+  QCoreApplication* application = QCoreApplication::instance();
+  application->installEventFilter(new IconAfterFirstPaint(icon, application));
 }
 
 void PrepareSharedDataInBackground() {
@@ -50,7 +81,7 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
 
   NameApplication();
   QGuiApplication::setDesktopFileName(QStringLiteral("tevora"));
-  QApplication::setWindowIcon(ui::AppIcon());
+  SetWindowIconAfterFirstPaint(ui::AppIcon());
   ui::PreferChineseUiFonts();
   return application;
 }

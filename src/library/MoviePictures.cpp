@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <algorithm>
-#include <QDateTime>
+#include <chrono>
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,19 @@ QImage drawPicture(const QByteArray& file, QSize size) {
   return picture;
 }
 
+// When the file was last changed, in milliseconds since 1970 (UTC); 0 when
+// it cannot be read. Read without QDateTime, whose local time would load the
+// time zone data while the window first shows a folder.
+qint64 modifiedMsecs(const QFileInfo& info) {
+  std::error_code error;
+  const std::filesystem::path path(QFile::encodeName(info.absoluteFilePath()).toStdString());
+  const auto changed = std::filesystem::last_write_time(path, error);
+  if (error) return 0;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::file_clock::to_sys(changed).time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 QString DefaultPictureCache() {
@@ -54,7 +68,7 @@ QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize s
   if (!info.isFile() || info.size() > kMaxSourceBytes) return {};
   const QByteArray key = QCryptographicHash::hash(
       (info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
-       QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('\n') + QString::number(size.width()) +
+       QString::number(modifiedMsecs(info)) + QLatin1Char('\n') + QString::number(size.width()) +
        QLatin1Char('x') + QString::number(size.height()))
           .toUtf8(),
       QCryptographicHash::Sha1);
@@ -137,7 +151,7 @@ void MoviePictures::onFolderRead() {
     const QString path = QDir(folder).filePath(name);
     const QFileInfo info(path);
     const QString key = path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
-                        QString::number(info.lastModified().toMSecsSinceEpoch());
+                        QString::number(modifiedMsecs(info));
     if (const auto known = made_.constFind(key); known != made_.cend()) {
       item->setIcon(known->isNull() ? plain_ : *known);
       continue;

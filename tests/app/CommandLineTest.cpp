@@ -2,10 +2,15 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "WaitFor.h"
+#include "ui/AppIcon.h"
 
 TEST(CommandLine, ArgumentsJoinedByOneBlankExactlyAsReceived) {
   const std::vector<std::pair<std::vector<const char*>, const char*>> cases = {
@@ -26,4 +31,20 @@ TEST(ApplicationNames, WindowClassIsPlainAsciiAndTitlesStandAlone) {
   EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("tevora"));  // the X11 window class
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());          // nothing added to titles
   EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.1.1"));
+}
+
+// The program's icon comes once a window has been painted, to every window
+// without one of its own, the one already shown included.
+TEST(ApplicationIcon, GivenOnceAWindowHasBeenPainted) {
+  const QIcon before = QApplication::windowIcon();
+  QWidget window;
+  app::SetWindowIconAfterFirstPaint(ui::AppIcon());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::windowIcon().cacheKey(), before.cacheKey());  // nothing painted yet
+  window.resize(80, 60);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(waitFor([&] { return QApplication::windowIcon().cacheKey() != before.cacheKey(); }));
+  EXPECT_EQ(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+  QApplication::setWindowIcon(before);
 }
