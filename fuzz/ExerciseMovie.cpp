@@ -48,10 +48,10 @@ MovieExercise exerciseMovie(const uint8_t* data, size_t size) {
   for (int slice = 0; slice < 4 && player->prepareSeeking(64); ++slice) {
   }
   player->gotoFrame(player->frameCount() - 1);
-  report.seekBudgetMet = player->stage().budgetMet();
+  report.seekBudgetMet = player->lastSeekCut();
   draw(toImage, false);
   player->gotoFrame(1);
-  report.seekBudgetMet = report.seekBudgetMet || player->stage().budgetMet();
+  report.seekBudgetMet = report.seekBudgetMet || player->lastSeekCut();
   draw(zoomed, false);
   report.snapshotBytes = player->stage().snapshotBytes();
   report.flatCacheBytes = player->renderer().flatCacheBytes();

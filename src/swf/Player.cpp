@@ -36,7 +36,10 @@ QRectF Player::stageRect() const {
 bool Player::gotoFrame(int frame) {
   stage_.beginWork(limits::kSeekWork);
   const bool changed = stage_.gotoFrame(frame);
+  seekCut_ = stage_.budgetMet();
   if (changed) {
+    // On work of its own: the seek may have spent all of its own.
+    stage_.beginWork(limits::kTickWork);
     buttons_.seeked();
     fields_.forgetFocus();
   }

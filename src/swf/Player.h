@@ -58,6 +58,8 @@ class Player {
   // to it shows it; the frame's actions do not run, the caller chose the
   // frame. Returns true when the picture may have changed.
   bool gotoFrame(int frame);
+  // Whether the last seek ran out of work before it was done.
+  bool lastSeekCut() const { return seekCut_; }
   // At the end, the main timeline starts again (the default) or halts.
   bool loops() const { return stage_.loops(); }
   void setLoop(bool loop) { stage_.setLoops(loop); }
@@ -122,6 +124,7 @@ class Player {
   ButtonInput buttons_{stage_};
   TextInput fields_{stage_};
   bool overField_ = false;
+  bool seekCut_ = false;
 };
 
 }  // namespace swf

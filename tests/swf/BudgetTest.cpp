@@ -100,6 +100,68 @@ TEST(Budgets, APointerOverAHitAreaWithoutEndAnswersQuickly) {
   EXPECT_LT(slowest, 100 * timeScale());
 }
 
+// Seeks and frames that run out of work still show the buttons whole: a
+// button is never left without its pictures, and the one under the pointer
+// is lit, at the latest when the pointer moves.
+TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
+  // A grey button (blue when lit) over 400 sprites whose second frames
+  // remove nothing 100,000 times; the button placed on the first frame, or
+  // on the second with the sprites' heavy one.
+  auto movie = [](bool buttonLater) {
+    TagStream busy;
+    busy.showFrame();
+    for (int i = 0; i < 100'000; ++i) busy.remove(1);
+    busy.showFrame();
+    TagStream t;
+    t.background({255, 255, 255});
+    for (const auto& [id, colour] : {std::pair<uint16_t, Rgba>{1, {0x90, 0x90, 0x90, 0xFF}}, {2, {0x30, 0x60, 0xE0, 0xFF}}}) {
+      ShapeBuilder s;
+      s.rect(0, 0, 2000, 1200, s.addFill(FillStyle::solid(colour)));
+      t.defineShape(id, s, 3);
+    }
+    using R = ButtonRecord;
+    t.defineButton2(20, false, {{R::Up | R::Hit, 1, 1, {}, {}}, {R::Over, 2, 1, {}, {}}}, {});
+    t.defineSprite(10, busy);
+    for (const uint16_t id : {11, 12}) {
+      TagStream fan;
+      for (uint16_t d = 1; d <= 20; ++d) fan.place(d, id - 1);
+      fan.showFrame();
+      t.defineSprite(id, fan);
+    }
+    t.place(1, 12);
+    if (buttonLater) t.showFrame();
+    t.place(2, 20);
+    for (int f = 0; f < 100; ++f) t.showFrame();
+    return movieOf(writeMovie(t, {'C'}));
+  };
+  const QColor kUp(0x90, 0x90, 0x90), kOver(0x30, 0x60, 0xE0);
+  const QPoint at(25, 15);
+  {
+    swf::Player player(movie(false));
+    PlayerView view(player);
+    player.pointerMoved(view.toImage.inverted().map(QPointF(at)));
+    player.gotoFrame(60);
+    ASSERT_TRUE(player.lastSeekCut());
+    view.draw(player);
+    EXPECT_EQ(view.image.pixelColor(at), kOver);
+    player.pointerLeft();
+    view.draw(player);
+    EXPECT_EQ(view.image.pixelColor(at), kUp);
+  }
+  swf::Player player(movie(true));
+  PlayerView view(player);
+  const QPointF there = view.toImage.inverted().map(QPointF(at));
+  player.pointerMoved(there);
+  player.advanceFrames(1);  // the button comes under the pointer
+  ASSERT_TRUE(player.stage().budgetMet());
+  view.draw(player);
+  const QColor shown = view.image.pixelColor(at);
+  EXPECT_TRUE(shown == kUp || shown == kOver) << shown.name().toStdString();
+  player.pointerMoved(there + QPointF(20, 0));
+  view.draw(player);
+  EXPECT_EQ(view.image.pixelColor(at), kOver);
+}
+
 // Labels are found through an index, not by reading them all; a timeline
 // keeps a bounded number of them, of a bounded length.
 TEST(Budgets, FrameLabelsAreIndexedAndCapped) {

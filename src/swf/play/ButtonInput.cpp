@@ -21,7 +21,8 @@ void collectButtons(const std::vector<DisplayObject>& list, Path& path, std::vec
   for (const DisplayObject& o : list) {
     path.push_back(o.depth);
     if (o.isButton) out.push_back(path);
-    if (o.timeline) collectButtons(o.children, path, out, nesting + 1);
+    // Into sprites, and into what a button shows, which may hold buttons too.
+    if (o.timeline || o.isButton) collectButtons(o.children, path, out, nesting + 1);
     path.pop_back();
   }
 }

@@ -79,7 +79,8 @@ class Stage {
   const DisplayObject* objectAt(const Path& path) const;
   DisplayObject* objectAt(const Path& path) { return findObject(path); }
   // Shows a button in another state (ButtonRecord::Up, Over or Down).
-  // Returns true when it changed.
+  // Returns true when it changed; nothing changes once the work begun is
+  // spent.
   bool setButtonState(const Path& button, uint8_t state);
   // Runs a button's actions on the timeline it is on, and then the actions
   // of a frame they jump to. Returns true when the picture may have changed.
