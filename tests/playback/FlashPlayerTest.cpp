@@ -210,15 +210,6 @@ TEST_F(FlashPlayerTest, ButtonsTakeThePointerThroughTheControl) {
   player.unsetCursor();
   QTest::mouseMove(&player, QPoint(71, 50));
   EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
-  // A seek with the pointer at rest on the button: the button stays lit
-  // under it, and a pointer hidden at rest stays hidden.
-  player.setCursor(Qt::BlankCursor);
-  player.GotoFrame(2);
-  player.GotoFrame(0);
-  EXPECT_EQ(player.cursor().shape(), Qt::BlankCursor);
-  player.unsetCursor();
-  QTest::mouseMove(&player, QPoint(70, 50));
-  EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
   QTest::mouseClick(&player, Qt::LeftButton, {}, QPoint(70, 50));
   EXPECT_EQ(player.CurrentFrame(), 1);
   QTest::mouseMove(&player, QPoint(300, 350));
@@ -229,6 +220,41 @@ TEST_F(FlashPlayerTest, ButtonsTakeThePointerThroughTheControl) {
   EXPECT_EQ(player.CurrentFrame(), 0);
   QTest::keyClick(&player, Qt::Key_G);
   EXPECT_EQ(player.CurrentFrame(), 1);
+}
+
+// A button that comes or goes under a pointer at rest, by a seek or as the
+// movie plays, changes the pointer; a pointer hidden at rest stays hidden.
+TEST_F(FlashPlayerTest, ThePointerFollowsButtonsComingAndGoingUnderIt) {
+  TagStream t;
+  t.background({255, 255, 255});
+  ShapeBuilder grey;
+  grey.rect(0, 0, 2000, 1200, grey.addFill(FillStyle::solid({0x90, 0x90, 0x90, 0xFF})));
+  t.defineShape(1, grey, 3);
+  using R = ButtonRecord;
+  t.defineButton2(2, false, {{R::Up | R::Over | R::Down | R::Hit, 1, 1, {}, {}}}, {});
+  t.showFrame();  // frame 0: nothing
+  t.place(1, 2);
+  t.showFrame();  // frame 1: the button
+  player.resize(550, 400);
+  player.setMovie(writeMovieFile(QStringLiteral("late.swf"), writeMovie(t)));
+  player.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&player));
+  player.Stop();
+  player.GotoFrame(0);
+  QTest::mouseMove(&player, QPoint(25, 15));
+  EXPECT_EQ(player.cursor().shape(), Qt::ArrowCursor);
+  player.GotoFrame(1);
+  EXPECT_EQ(player.cursor().shape(), Qt::PointingHandCursor);
+  player.GotoFrame(0);
+  EXPECT_EQ(player.cursor().shape(), Qt::ArrowCursor);
+  player.Play();  // frames 0 and 1 in turn
+  EXPECT_TRUE(waitFor([&] { return player.cursor().shape() == Qt::PointingHandCursor; }));
+  EXPECT_TRUE(waitFor([&] { return player.cursor().shape() == Qt::ArrowCursor; }));
+  player.Stop();
+  player.setCursor(Qt::BlankCursor);
+  player.GotoFrame(0);
+  player.GotoFrame(1);
+  EXPECT_EQ(player.cursor().shape(), Qt::BlankCursor);
 }
 
 // A frame decodes a few large bitmaps at most; on a frame that stands
