@@ -192,3 +192,64 @@ TEST(EditText, JustifiedLinesFillTheWidth) {
   EXPECT_EQ(bands, inkBands(left, QRect(20, 20, 250, 300)));
   EXPECT_EQ(inkPixels(justified, QRect(250, 60, 16, 200)), 0);  // the last line is not stretched
 }
+
+// A field that sizes itself to its text shows all of it in a box of its
+// size, grown from the side its alignment holds still; the pointer finds
+// it there. A wrapping one keeps its width and takes its lines' height.
+TEST(EditText, FieldsThatSizeThemselvesFitTheirText) {
+  const Rgba kBackground{0x80, 0x80, 0x80, 0xFF};
+  auto movie = [&](uint8_t align, bool autoSize, bool wraps) {
+    TagStream t;
+    t.background({kBackground.r, kBackground.g, kBackground.b});
+    defineBlockFont(t, 1, 2);
+    EditTextOptions o;
+    o.height = 30 * 20;
+    o.layout = o.border = true;
+    o.multiline = o.wordWrap = wraps;
+    o.autoSize = autoSize;
+    o.align = align;
+    o.text = "IT IT IT";  // about 120 px
+    if (wraps) {
+      defineOutlineField(t, 2, 200, 20, 150, 300, o);
+    } else {
+      defineOutlineField(t, 2, 200, 20, 40, 20, o);
+    }
+    t.place(1, 2);
+    t.showFrame();
+    return writeMovie(t);
+  };
+  const QColor background(kBackground.r, kBackground.g, kBackground.b);
+  auto boxed = [&](const QImage& frame, int x, int y) { return frame.pixelColor(x, y) != background; };
+  struct Case {
+    const char* name;
+    uint8_t align;
+    std::vector<int> inside, outside;  // columns at row 30
+  } cases[] = {
+      {"left", 0, {210, 300}, {195, 340}},
+      {"right", 1, {130, 230}, {100, 250}},
+      {"centre", 2, {170, 270}, {150, 290}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage frame = stillOf(movie(c.align, true, false), 0);
+    for (int x : c.inside) EXPECT_TRUE(boxed(frame, x, 30)) << x;
+    for (int x : c.outside) EXPECT_FALSE(boxed(frame, x, 30)) << x;
+    EXPECT_TRUE(boxed(frame, c.inside.front(), 50));  // taller than the 20 px declared
+    EXPECT_FALSE(boxed(frame, c.inside.front(), 70));
+  }
+  // As declared without the switch: cut at its 40 x 20 px.
+  const QImage fixed = stillOf(movie(0, false, false), 0);
+  EXPECT_FALSE(boxed(fixed, 300, 30));
+  EXPECT_FALSE(boxed(fixed, 210, 50));
+  // Wrapping: as wide as declared, only as tall as its line.
+  const QImage wrapped = stillOf(movie(0, true, true), 0);
+  EXPECT_TRUE(boxed(wrapped, 340, 30));
+  EXPECT_FALSE(boxed(wrapped, 360, 30));
+  EXPECT_FALSE(boxed(wrapped, 210, 200));
+
+  swf::Player player(movieOf(movie(0, true, false)));
+  player.pointerMoved(QPointF(300 * 20, 30 * 20));
+  EXPECT_EQ(player.cursor(), swf::Player::Cursor::Text);
+  player.pointerMoved(QPointF(340 * 20, 30 * 20));
+  EXPECT_EQ(player.cursor(), swf::Player::Cursor::Arrow);
+}

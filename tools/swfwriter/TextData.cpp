@@ -185,7 +185,7 @@ Bytes editTextBody(uint16_t id, const EditTextOptions& o) {
   putU8(body, static_cast<uint8_t>((o.text ? 0x80 : 0) | (o.wordWrap ? 0x40 : 0) | (o.multiline ? 0x20 : 0) |
                                    (o.password ? 0x10 : 0) | (o.readOnly ? 0x08 : 0) | (o.color ? 0x04 : 0) |
                                    (o.maxLength >= 0 ? 0x02 : 0) | (o.fontId >= 0 ? 0x01 : 0)));
-  putU8(body, static_cast<uint8_t>((o.layout ? 0x20 : 0) | (o.noSelect ? 0x10 : 0) | (o.border ? 0x08 : 0) |
+  putU8(body, static_cast<uint8_t>((o.autoSize ? 0x40 : 0) | (o.layout ? 0x20 : 0) | (o.noSelect ? 0x10 : 0) | (o.border ? 0x08 : 0) |
                                    (o.html ? 0x02 : 0) | (o.useOutlines ? 0x01 : 0)));
   if (o.fontId >= 0) {
     putU16(body, static_cast<uint16_t>(o.fontId));

@@ -54,7 +54,7 @@ Bytes textBody(uint16_t id, const TwipsRect& bounds, const Matrix& m, const std:
 struct EditTextOptions {
   TwipsRect bounds;
   bool wordWrap = false, multiline = false, password = false, readOnly = false, border = false, html = false,
-       useOutlines = false, noSelect = false;
+       useOutlines = false, noSelect = false, autoSize = false;
   int fontId = -1;  // -1: none
   uint16_t height = 240;
   std::optional<Rgba> color;

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "swf/define/HtmlText.h"
@@ -83,6 +84,43 @@ struct Line {
   bool endsParagraph = false;  // the last line of its paragraph: never justified
 };
 
+// The field's box in whole twips, held inside what a Rect holds.
+Rect twipsRect(const QRectF& box) {
+  constexpr double kMost = std::numeric_limits<int32_t>::max(), kLeast = std::numeric_limits<int32_t>::min();
+  auto whole = [&](double v) { return static_cast<int32_t>(std::clamp(std::round(v), kLeast, kMost)); };
+  return {whole(box.left()), whole(box.right()), whole(box.top()), whole(box.bottom())};
+}
+
+// How far a line's text reaches: trailing spaces take no room.
+double usedWidth(const Line& line) {
+  double used = line.width;
+  for (auto it = line.chars.rbegin(); it != line.chars.rend() && it->c.isSpace(); ++it) used = it->x;
+  return used;
+}
+
+// A field that sizes itself to its text: as tall as its lines and, unless
+// it wraps them, as wide as its widest. It grows or shrinks from the side
+// its alignment holds still: the left, the right or the middle.
+QRectF sizedToText(const EditText& field, QRectF box, const std::vector<Line>& lines, bool wraps) {
+  double height = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    height += lines[i].ascent + lines[i].descent + (i + 1 < lines.size() ? field.leading : 0);
+  }
+  box.setHeight(height + 2 * kGutter);
+  if (wraps) return box;
+  double widest = 0;
+  for (const Line& line : lines) widest = std::max(widest, line.indent + usedWidth(line));
+  const double grow = widest + 2 * kGutter + field.leftMargin + field.rightMargin - box.width();
+  if (field.align == EditText::Right) {
+    box.setLeft(box.left() - grow);
+  } else if (field.align == EditText::Center) {
+    box.adjust(-grow / 2, 0, grow / 2, 0);
+  } else {
+    box.setRight(box.right() + grow);
+  }
+  return box;
+}
+
 }  // namespace
 
 Shape layOutEditText(const EditText& field, const QString& text, const FontSource& fonts,
@@ -90,18 +128,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
   Shape shape;
   shape.id = field.id;
   ShapeLayer& layer = shape.layers.emplace_back();
-  const QRectF bounds = QRectF(field.bounds.xMin, field.bounds.yMin, field.bounds.width(), field.bounds.height()).normalized();
-  if (field.border) {
-    FillStyle white;
-    white.color = {255, 255, 255, 255};
-    layer.fills.push_back(white);
-    layer.fillPaths.emplace_back().addRect(bounds);
-    LineStyle frame;
-    frame.width = 0;  // a hairline
-    frame.color = {0, 0, 0, 255};
-    layer.lines.push_back(frame);
-    layer.linePaths.emplace_back().addRect(bounds);
-  }
+  QRectF bounds = QRectF(field.bounds.xMin, field.bounds.yMin, field.bounds.width(), field.bounds.height()).normalized();
 
   const Font* fieldFont = field.fontId ? fonts.byId(field.fontId) : nullptr;
   TextStyle base;
@@ -156,7 +183,7 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     paragraphs.resize(1);
   }
   const bool wraps = field.wordWrap && field.multiline;
-  const double width = std::max(0.0, bounds.width() - 2 * kGutter - field.leftMargin - field.rightMargin);
+  double width = std::max(0.0, bounds.width() - 2 * kGutter - field.leftMargin - field.rightMargin);
   std::vector<Line> lines;
   int characters = 0;
   for (const TextParagraph& p : paragraphs) {
@@ -199,6 +226,34 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     lines.push_back(std::move(line));
   }
 
+  for (Line& line : lines) {
+    for (const Placed& p : line.chars) {
+      line.ascent = std::max(line.ascent, p.face->ascent);
+      line.descent = std::max(line.descent, p.face->descent);
+    }
+    if (line.chars.empty()) {
+      const Face* face = faceOf(base);
+      line.ascent = face->ascent;
+      line.descent = face->descent;
+    }
+  }
+  if (field.autoSize) {
+    bounds = sizedToText(field, bounds, lines, wraps);
+    width = std::max(0.0, bounds.width() - 2 * kGutter - field.leftMargin - field.rightMargin);
+  }
+  shape.bounds = twipsRect(bounds);
+  if (field.border) {
+    FillStyle white;
+    white.color = {255, 255, 255, 255};
+    layer.fills.push_back(white);
+    layer.fillPaths.emplace_back().addRect(bounds);
+    LineStyle frame;
+    frame.width = 0;  // a hairline
+    frame.color = {0, 0, 0, 255};
+    layer.lines.push_back(frame);
+    layer.linePaths.emplace_back().addRect(bounds);
+  }
+
   // Outlines, a fill per change of colour; underlines a fill of their own.
   QPainterPath* path = nullptr;
   Rgba pathColor;
@@ -227,19 +282,9 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
     stopSet[index] = true;
   };
   for (Line& line : lines) {
-    for (const Placed& p : line.chars) {
-      line.ascent = std::max(line.ascent, p.face->ascent);
-      line.descent = std::max(line.descent, p.face->descent);
-    }
-    if (line.chars.empty()) {
-      const Face* face = faceOf(base);
-      line.ascent = face->ascent;
-      line.descent = face->descent;
-    }
     if (top > bounds.bottom()) break;  // below the field: not shown
     // Trailing spaces take no room when aligning.
-    double used = line.width;
-    for (auto it = line.chars.rbegin(); it != line.chars.rend() && it->c.isSpace(); ++it) used = it->x;
+    const double used = usedWidth(line);
     if (line.align == EditText::Justify && !line.endsParagraph) {
       // The room left goes into the spaces between the words.
       size_t last = line.chars.size();

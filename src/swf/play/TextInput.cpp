@@ -28,7 +28,9 @@ Path fieldAt(const Stage& stage, QPointF point, QPointF* local = nullptr) {
   return topmostAt(stage, point, [&](const DisplayObject& o, QPointF p) {
     const EditText* f = o.timeline || o.isButton ? nullptr : stage.movie().editText(o.character);
     if (!f || !takesClicks(*f)) return false;
-    const Rect& b = f->bounds;
+    // A field that sizes itself to its text is where its laid-out box is.
+    const Shape* laidOut = !f->autoSize ? nullptr : o.field ? &o.field->shape : stage.movie().shape(o.character);
+    const Rect& b = laidOut ? laidOut->bounds : f->bounds;
     if (p.x() < b.xMin || p.x() > b.xMax || p.y() < b.yMin || p.y() > b.yMax) return false;
     if (local) *local = p;
     return true;
