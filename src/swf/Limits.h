@@ -54,6 +54,9 @@ inline constexpr int kMaxNesting = 16;
 // (a unit is some 10 ns); and one seek, which may have to play many frames.
 inline constexpr size_t kTickWork = 3'000'000;
 inline constexpr size_t kSeekWork = 5'000'000;
+// Button states waiting for work to show them; past these, later ones are
+// dropped.
+inline constexpr size_t kMaxPendingButtonStates = 64;
 // Work one pointer query may take following buttons' hit areas down
 // through sprites (places read, outline elements tested): what lies past it
 // counts as not hit, so a hit area that places itself over and over cannot

@@ -101,26 +101,31 @@ TEST(Budgets, APointerOverAHitAreaWithoutEndAnswersQuickly) {
 }
 
 // Seeks and frames that run out of work still show the buttons whole: a
-// button is never left without its pictures, and the one under the pointer
-// is lit, at the latest when the pointer moves.
+// button is never left without its pictures, and the states it could not
+// show for want of work show at the latest when the pointer moves.
 TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
-  // A grey button (blue when lit) over 400 sprites whose second frames
-  // remove nothing 100,000 times; the button placed on the first frame, or
-  // on the second with the sprites' heavy one.
-  auto movie = [](bool buttonLater) {
+  // Grey buttons (blue when lit) over 400 sprites whose second frames
+  // remove nothing 100,000 times: a 100 x 60 px one on the first frame,
+  // or on the second with the sprites' heavy one, or one on each, the
+  // later one over the left half of the first.
+  enum Placing { kFirst, kLater, kBoth };
+  auto movie = [](Placing placing) {
     TagStream busy;
     busy.showFrame();
     for (int i = 0; i < 100'000; ++i) busy.remove(1);
     busy.showFrame();
     TagStream t;
     t.background({255, 255, 255});
-    for (const auto& [id, colour] : {std::pair<uint16_t, Rgba>{1, {0x90, 0x90, 0x90, 0xFF}}, {2, {0x30, 0x60, 0xE0, 0xFF}}}) {
-      ShapeBuilder s;
-      s.rect(0, 0, 2000, 1200, s.addFill(FillStyle::solid(colour)));
-      t.defineShape(id, s, 3);
-    }
     using R = ButtonRecord;
-    t.defineButton2(20, false, {{R::Up | R::Hit, 1, 1, {}, {}}, {R::Over, 2, 1, {}, {}}}, {});
+    for (const auto& [button, width] : {std::pair<uint16_t, int>{20, 2000}, {21, 1000}}) {
+      ShapeBuilder up, lit;
+      up.rect(0, 0, width, 1200, up.addFill(FillStyle::solid({0x90, 0x90, 0x90, 0xFF})));
+      lit.rect(0, 0, width, 1200, lit.addFill(FillStyle::solid({0x30, 0x60, 0xE0, 0xFF})));
+      t.defineShape(button - 19, up, 3);
+      t.defineShape(button - 17, lit, 3);
+      t.defineButton2(button, false, {{R::Up | R::Hit, static_cast<uint16_t>(button - 19), 1, {}, {}},
+                                      {R::Over, static_cast<uint16_t>(button - 17), 1, {}, {}}}, {});
+    }
     t.defineSprite(10, busy);
     for (const uint16_t id : {11, 12}) {
       TagStream fan;
@@ -129,15 +134,17 @@ TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
       t.defineSprite(id, fan);
     }
     t.place(1, 12);
-    if (buttonLater) t.showFrame();
-    t.place(2, 20);
+    if (placing != kLater) t.place(2, 20);
+    t.showFrame();
+    if (placing == kLater) t.place(2, 20);
+    if (placing == kBoth) t.place(3, 21);
     for (int f = 0; f < 100; ++f) t.showFrame();
     return movieOf(writeMovie(t, {'C'}));
   };
   const QColor kUp(0x90, 0x90, 0x90), kOver(0x30, 0x60, 0xE0);
-  const QPoint at(25, 15);
+  const QPoint at(25, 15), right(75, 15);
   {
-    swf::Player player(movie(false));
+    swf::Player player(movie(kFirst));
     PlayerView view(player);
     player.pointerMoved(view.toImage.inverted().map(QPointF(at)));
     player.gotoFrame(60);
@@ -148,17 +155,34 @@ TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
     view.draw(player);
     EXPECT_EQ(view.image.pixelColor(at), kUp);
   }
-  swf::Player player(movie(true));
+  {
+    // A button comes under a pointer at rest on a frame that runs out.
+    swf::Player player(movie(kLater));
+    PlayerView view(player);
+    const QPointF there = view.toImage.inverted().map(QPointF(at));
+    player.pointerMoved(there);
+    player.advanceFrames(1);
+    ASSERT_TRUE(player.stage().budgetMet());
+    view.draw(player);
+    const QColor shown = view.image.pixelColor(at);
+    EXPECT_TRUE(shown == kUp || shown == kOver) << shown.name().toStdString();
+    player.pointerMoved(there + QPointF(20, 0));
+    view.draw(player);
+    EXPECT_EQ(view.image.pixelColor(at), kOver);
+  }
+  // The lit button loses the pointer to one that comes over it on such a
+  // frame: it goes up again once there is work.
+  swf::Player player(movie(kBoth));
   PlayerView view(player);
   const QPointF there = view.toImage.inverted().map(QPointF(at));
   player.pointerMoved(there);
-  player.advanceFrames(1);  // the button comes under the pointer
-  ASSERT_TRUE(player.stage().budgetMet());
   view.draw(player);
-  const QColor shown = view.image.pixelColor(at);
-  EXPECT_TRUE(shown == kUp || shown == kOver) << shown.name().toStdString();
+  ASSERT_EQ(view.image.pixelColor(right), kOver);
+  player.advanceFrames(1);
+  ASSERT_TRUE(player.stage().budgetMet());
   player.pointerMoved(there + QPointF(20, 0));
   view.draw(player);
+  EXPECT_EQ(view.image.pixelColor(right), kUp);
   EXPECT_EQ(view.image.pixelColor(at), kOver);
 }
 

@@ -194,21 +194,22 @@ TEST(EditText, JustifiedLinesFillTheWidth) {
 }
 
 // A field that sizes itself to its text shows all of it in a box of its
-// size, grown from the side its alignment holds still; the pointer finds
-// it there. A wrapping one keeps its width and takes its lines' height.
+// size, its left edge where it was, the lines aligned inside it; the
+// pointer finds it there. A wrapping one keeps its width and takes its
+// lines' height.
 TEST(EditText, FieldsThatSizeThemselvesFitTheirText) {
   const Rgba kBackground{0x80, 0x80, 0x80, 0xFF};
-  auto movie = [&](uint8_t align, bool autoSize, bool wraps) {
+  auto movie = [&](uint8_t align, bool autoSize, bool wraps, const char* text) {
     TagStream t;
     t.background({kBackground.r, kBackground.g, kBackground.b});
     defineBlockFont(t, 1, 2);
     EditTextOptions o;
     o.height = 30 * 20;
-    o.layout = o.border = true;
-    o.multiline = o.wordWrap = wraps;
+    o.layout = o.border = o.multiline = true;
+    o.wordWrap = wraps;
     o.autoSize = autoSize;
     o.align = align;
-    o.text = "IT IT IT";  // about 120 px
+    o.text = text;
     if (wraps) {
       defineOutlineField(t, 2, 200, 20, 150, 300, o);
     } else {
@@ -220,34 +221,29 @@ TEST(EditText, FieldsThatSizeThemselvesFitTheirText) {
   };
   const QColor background(kBackground.r, kBackground.g, kBackground.b);
   auto boxed = [&](const QImage& frame, int x, int y) { return frame.pixelColor(x, y) != background; };
-  struct Case {
-    const char* name;
-    uint8_t align;
-    std::vector<int> inside, outside;  // columns at row 30
-  } cases[] = {
-      {"left", 0, {210, 300}, {195, 340}},
-      {"right", 1, {130, 230}, {100, 250}},
-      {"centre", 2, {170, 270}, {150, 290}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QImage frame = stillOf(movie(c.align, true, false), 0);
-    for (int x : c.inside) EXPECT_TRUE(boxed(frame, x, 30)) << x;
-    for (int x : c.outside) EXPECT_FALSE(boxed(frame, x, 30)) << x;
-    EXPECT_TRUE(boxed(frame, c.inside.front(), 50));  // taller than the 20 px declared
-    EXPECT_FALSE(boxed(frame, c.inside.front(), 70));
+  // "IT IT IT" is about 105 px; "IT" below it goes where the line's
+  // alignment puts it in the box: the left, the right or the middle.
+  const QRect second[] = {QRect(204, 60, 20, 12), QRect(283, 60, 20, 12), QRect(244, 60, 20, 12)};
+  for (uint8_t align : {0, 1, 2}) {
+    SCOPED_TRACE(align);
+    const QImage frame = stillOf(movie(align, true, false, "IT IT IT\rIT"), 0);
+    for (int x : {210, 300}) EXPECT_TRUE(boxed(frame, x, 30)) << x;
+    for (int x : {195, 340}) EXPECT_FALSE(boxed(frame, x, 30)) << x;
+    EXPECT_TRUE(boxed(frame, 210, 70));  // taller than the 20 px declared
+    EXPECT_FALSE(boxed(frame, 210, 100));
+    for (uint8_t other : {0, 1, 2}) EXPECT_EQ(inkPixels(frame, second[other]) > 20, other == align) << int(other);
   }
   // As declared without the switch: cut at its 40 x 20 px.
-  const QImage fixed = stillOf(movie(0, false, false), 0);
+  const QImage fixed = stillOf(movie(0, false, false, "IT IT IT"), 0);
   EXPECT_FALSE(boxed(fixed, 300, 30));
   EXPECT_FALSE(boxed(fixed, 210, 50));
   // Wrapping: as wide as declared, only as tall as its line.
-  const QImage wrapped = stillOf(movie(0, true, true), 0);
+  const QImage wrapped = stillOf(movie(0, true, true, "IT IT IT"), 0);
   EXPECT_TRUE(boxed(wrapped, 340, 30));
   EXPECT_FALSE(boxed(wrapped, 360, 30));
   EXPECT_FALSE(boxed(wrapped, 210, 200));
 
-  swf::Player player(movieOf(movie(0, true, false)));
+  swf::Player player(movieOf(movie(0, true, false, "IT IT IT")));
   player.pointerMoved(QPointF(300 * 20, 30 * 20));
   EXPECT_EQ(player.cursor(), swf::Player::Cursor::Text);
   player.pointerMoved(QPointF(340 * 20, 30 * 20));

@@ -66,7 +66,7 @@ struct ShapeLayer {
 
 struct Shape {
   uint16_t id = 0;
-  Rect bounds;  // as declared
+  Rect bounds;  // as declared; a text field's: its box as laid out
   std::vector<ShapeLayer> layers;
   // What the outlines and strokes cover, in twips; cosmetic strokes may
   // reach a few pixels further.

@@ -99,25 +99,19 @@ double usedWidth(const Line& line) {
 }
 
 // A field that sizes itself to its text: as tall as its lines and, unless
-// it wraps them, as wide as its widest. It grows or shrinks from the side
-// its alignment holds still: the left, the right or the middle.
+// it wraps them, as wide as its widest, spaces included (the caret after
+// them stays in the box). Its left edge stays where it is, as the format's
+// one switch asks; the lines keep their alignment inside it.
 QRectF sizedToText(const EditText& field, QRectF box, const std::vector<Line>& lines, bool wraps) {
   double height = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     height += lines[i].ascent + lines[i].descent + (i + 1 < lines.size() ? field.leading : 0);
   }
-  box.setHeight(height + 2 * kGutter);
+  box.setHeight(std::max(0.0, height) + 2 * kGutter);
   if (wraps) return box;
   double widest = 0;
-  for (const Line& line : lines) widest = std::max(widest, line.indent + usedWidth(line));
-  const double grow = widest + 2 * kGutter + field.leftMargin + field.rightMargin - box.width();
-  if (field.align == EditText::Right) {
-    box.setLeft(box.left() - grow);
-  } else if (field.align == EditText::Center) {
-    box.adjust(-grow / 2, 0, grow / 2, 0);
-  } else {
-    box.setRight(box.right() + grow);
-  }
+  for (const Line& line : lines) widest = std::max(widest, line.indent + line.width);
+  box.setWidth(widest + 2 * kGutter + field.leftMargin + field.rightMargin);
   return box;
 }
 

@@ -29,6 +29,25 @@ void collectButtons(const std::vector<DisplayObject>& list, Path& path, std::vec
 
 }  // namespace
 
+bool ButtonInput::show(const Path& button, uint8_t state) {
+  // What was wished for this button before is overtaken.
+  std::erase_if(pending_, [&](const auto& p) { return p.first == button; });
+  if (!stage_.budgetMet()) return stage_.setButtonState(button, state);
+  // No work left to place the state's pictures: shown when there is again.
+  if (pending_.size() < limits::kMaxPendingButtonStates) pending_.emplace_back(button, state);
+  return false;
+}
+
+bool ButtonInput::showPending() {
+  bool changed = false;
+  while (!pending_.empty() && !stage_.budgetMet()) {
+    const auto [button, state] = pending_.front();
+    pending_.erase(pending_.begin());
+    changed = stage_.setButtonState(button, state) || changed;
+  }
+  return changed;
+}
+
 bool ButtonInput::fire(const Path& button, uint16_t condition) {
   // Buttons are kept for good once read: the definition outlives what the
   // actions build.
@@ -44,24 +63,29 @@ bool ButtonInput::fire(const Path& button, uint16_t condition) {
 bool ButtonInput::enter(const Path& target) {
   bool changed = false;
   if (!over_.empty()) {
-    changed = stage_.setButtonState(over_, ButtonRecord::Up);
+    changed = show(over_, ButtonRecord::Up);
     changed = fire(over_, ButtonActions::OverUpToIdle) || changed;
   }
   over_ = target;
   if (!over_.empty()) {
-    changed = stage_.setButtonState(over_, ButtonRecord::Over) || changed;
+    changed = show(over_, ButtonRecord::Over) || changed;
     changed = fire(over_, ButtonActions::IdleToOverUp) || changed;
   }
   return changed;
 }
 
 bool ButtonInput::moved(QPointF stagePoint) {
+  const bool shown = showPending();
+  return track(stagePoint) || shown;
+}
+
+bool ButtonInput::track(QPointF stagePoint) {
   last_ = stagePoint;
   known_ = true;
   const Path target = buttonAt(stage_, stagePoint);
   if (!down_) {
     // The same button, or one placed anew where it was: lit again, once.
-    if (target == over_) return !over_.empty() && stage_.setButtonState(over_, ButtonRecord::Over);
+    if (target == over_) return !over_.empty() && show(over_, ButtonRecord::Over);
     return enter(target);
   }
   const Path before = over_;
@@ -69,20 +93,20 @@ bool ButtonInput::moved(QPointF stagePoint) {
   if (held_.empty() || target == before) return false;
   bool changed = false;
   if (target == held_) {
-    changed = stage_.setButtonState(held_, ButtonRecord::Down);
+    changed = show(held_, ButtonRecord::Down);
     return fire(held_, ButtonActions::OutDownToOverDown) || changed;
   }
   const Button* next = target.empty() ? nullptr : buttonOf(stage_, target);
   if (next && next->trackAsMenu) {
     // A menu: the press moves on to the button now under the pointer.
-    changed = stage_.setButtonState(held_, ButtonRecord::Up);
+    changed = show(held_, ButtonRecord::Up);
     changed = fire(held_, ButtonActions::OverDownToIdle) || changed;
     held_ = target;
-    changed = stage_.setButtonState(held_, ButtonRecord::Down) || changed;
+    changed = show(held_, ButtonRecord::Down) || changed;
     return fire(held_, ButtonActions::IdleToOverDown) || changed;
   }
   if (before == held_) {
-    changed = stage_.setButtonState(held_, ButtonRecord::Up);
+    changed = show(held_, ButtonRecord::Up);
     changed = fire(held_, ButtonActions::OverDownToOutDown) || changed;
   }
   return changed;
@@ -93,7 +117,7 @@ bool ButtonInput::pressed(QPointF stagePoint) {
   down_ = true;
   if (over_.empty()) return changed;
   held_ = over_;
-  changed = stage_.setButtonState(held_, ButtonRecord::Down) || changed;
+  changed = show(held_, ButtonRecord::Down) || changed;
   return fire(held_, ButtonActions::OverUpToOverDown) || changed;
 }
 
@@ -103,11 +127,11 @@ bool ButtonInput::released(QPointF stagePoint) {
   if (!held_.empty() && over_ == held_) {
     const Path clicked = held_;
     held_.clear();
-    changed = stage_.setButtonState(clicked, ButtonRecord::Over) || changed;
+    changed = show(clicked, ButtonRecord::Over) || changed;
     return fire(clicked, ButtonActions::OverDownToOverUp) || changed;
   }
   if (!held_.empty()) {
-    changed = stage_.setButtonState(held_, ButtonRecord::Up) || changed;
+    changed = show(held_, ButtonRecord::Up) || changed;
     changed = fire(held_, ButtonActions::OutDownToIdle) || changed;
     held_.clear();
   }
@@ -141,15 +165,16 @@ bool ButtonInput::key(uint8_t code) {
 }
 
 void ButtonInput::seeked() {
+  pending_.clear();  // every button is set afresh
   std::vector<Path> buttons;
   Path path;
   collectButtons(stage_.displayList(), path, buttons, 0);
-  for (const Path& p : buttons) stage_.setButtonState(p, ButtonRecord::Up);
+  for (const Path& p : buttons) show(p, ButtonRecord::Up);
   over_.clear();
   held_.clear();
   if (!known_ || down_) return;
   over_ = buttonAt(stage_, last_);
-  if (!over_.empty()) stage_.setButtonState(over_, ButtonRecord::Over);
+  if (!over_.empty()) show(over_, ButtonRecord::Over);
 }
 
 uint8_t buttonKeyCode(int qtKey, const QString& text) {

@@ -15,6 +15,8 @@
 
 #include <QPointF>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "swf/play/Stage.h"
 
@@ -45,6 +47,13 @@ class ButtonInput {
   void seeked();
 
  private:
+  // Shows `button` in `state`, or once there is work again to place the
+  // state's pictures. True when it changed now.
+  bool show(const Stage::Path& button, uint8_t state);
+  // Shows what had to wait, while there is work.
+  bool showPending();
+  // Follows the pointer to `stagePoint` (see moved).
+  bool track(QPointF stagePoint);
   // Runs the button's actions for `condition`.
   bool fire(const Stage::Path& button, uint16_t condition);
   bool enter(const Stage::Path& target);
@@ -55,6 +64,7 @@ class ButtonInput {
   bool down_ = false;
   bool known_ = false;   // whether the pointer has been seen
   QPointF last_;
+  std::vector<std::pair<Stage::Path, uint8_t>> pending_;  // states waiting for work, oldest first
 };
 
 // The format's key code of a Qt key (and its text); 0 for a key buttons
