@@ -52,7 +52,8 @@ bool Player::advanceFrames(int frames) {
   // One budget for everything a timer tick does, however many frames and
   // jumps it takes.
   stage_.beginWork(limits::kTickWork);
-  bool changed = false;
+  // First what the last frames left no work for.
+  bool changed = buttons_.showPending();
   for (int i = 0; i < frames; ++i) changed = stage_.tick() || changed;
   // A button may have come or gone under a pointer at rest.
   if (changed) buttons_.refresh();

@@ -73,8 +73,9 @@ class Player {
   bool advance(std::chrono::nanoseconds elapsed);
   // Plays `frames` frames on, whatever the time.
   bool advanceFrames(int frames);
-  // True while advancing could change the picture.
-  bool animating() const { return stage_.animating(); }
+  // True while advancing could change the picture (button states waiting
+  // for work included).
+  bool animating() const { return stage_.animating() || buttons_.hasPending(); }
   // Prepares seeking in small slices of work while the program is idle;
   // see Stage::prepareSnapshots.
   bool prepareSeeking(int frames) { return stage_.prepareSnapshots(frames); }

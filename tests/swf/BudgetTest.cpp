@@ -113,6 +113,7 @@ TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
     TagStream busy;
     busy.showFrame();
     for (int i = 0; i < 100'000; ++i) busy.remove(1);
+    if (placing == kBoth) busy.doAction(actions::stop());  // and then nothing changes
     busy.showFrame();
     TagStream t;
     t.background({255, 255, 255});
@@ -137,7 +138,10 @@ TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
     if (placing != kLater) t.place(2, 20);
     t.showFrame();
     if (placing == kLater) t.place(2, 20);
-    if (placing == kBoth) t.place(3, 21);
+    if (placing == kBoth) {
+      t.place(3, 21);
+      t.doAction(actions::stop());
+    }
     for (int f = 0; f < 100; ++f) t.showFrame();
     return movieOf(writeMovie(t, {'C'}));
   };
@@ -171,16 +175,17 @@ TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
     EXPECT_EQ(view.image.pixelColor(at), kOver);
   }
   // The lit button loses the pointer to one that comes over it on such a
-  // frame: it goes up again once there is work.
+  // frame, after which everything stops: the movie counts as animating
+  // until the button goes up again, on the next frame, the pointer at rest.
   swf::Player player(movie(kBoth));
   PlayerView view(player);
-  const QPointF there = view.toImage.inverted().map(QPointF(at));
-  player.pointerMoved(there);
+  player.pointerMoved(view.toImage.inverted().map(QPointF(at)));
   view.draw(player);
   ASSERT_EQ(view.image.pixelColor(right), kOver);
   player.advanceFrames(1);
   ASSERT_TRUE(player.stage().budgetMet());
-  player.pointerMoved(there + QPointF(20, 0));
+  EXPECT_TRUE(player.animating());
+  player.advanceFrames(1);
   view.draw(player);
   EXPECT_EQ(view.image.pixelColor(right), kUp);
   EXPECT_EQ(view.image.pixelColor(at), kOver);

@@ -233,6 +233,10 @@ TEST(EditText, FieldsThatSizeThemselvesFitTheirText) {
     EXPECT_FALSE(boxed(frame, 210, 100));
     for (uint8_t other : {0, 1, 2}) EXPECT_EQ(inkPixels(frame, second[other]) > 20, other == align) << int(other);
   }
+  // Trailing spaces are part of the box: right-aligned, the text still
+  // starts at its left.
+  const QImage spaced = stillOf(movie(1, true, false, "IT   "), 0);
+  EXPECT_GT(inkPixels(spaced, QRect(204, 25, 5, 20)), 20);
   // As declared without the switch: cut at its 40 x 20 px.
   const QImage fixed = stillOf(movie(0, false, false, "IT IT IT"), 0);
   EXPECT_FALSE(boxed(fixed, 300, 30));

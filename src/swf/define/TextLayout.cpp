@@ -277,8 +277,9 @@ Shape layOutEditText(const EditText& field, const QString& text, const FontSourc
   };
   for (Line& line : lines) {
     if (top > bounds.bottom()) break;  // below the field: not shown
-    // Trailing spaces take no room when aligning.
-    const double used = usedWidth(line);
+    // Trailing spaces take no room when aligning, but in a box sized to
+    // them, where they come last.
+    const double used = field.autoSize && !wraps ? line.width : usedWidth(line);
     if (line.align == EditText::Justify && !line.endsParagraph) {
       // The room left goes into the spaces between the words.
       size_t last = line.chars.size();

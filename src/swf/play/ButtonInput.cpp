@@ -33,8 +33,12 @@ bool ButtonInput::show(const Path& button, uint8_t state) {
   // What was wished for this button before is overtaken.
   std::erase_if(pending_, [&](const auto& p) { return p.first == button; });
   if (!stage_.budgetMet()) return stage_.setButtonState(button, state);
+  const DisplayObject* o = stage_.objectAt(button);
+  if (!o || !o->isButton || o->buttonState == state) return false;
   // No work left to place the state's pictures: shown when there is again.
-  if (pending_.size() < limits::kMaxPendingButtonStates) pending_.emplace_back(button, state);
+  // The newest wishes matter most.
+  if (pending_.size() >= limits::kMaxPendingButtonStates) pending_.erase(pending_.begin());
+  pending_.emplace_back(button, state);
   return false;
 }
 

@@ -40,6 +40,10 @@ class ButtonInput {
   bool refresh();
 
   bool overButton() const { return !over_.empty(); }
+  // Button states that wait for work to show them, and showing them while
+  // there is work (each returns true when the picture may have changed).
+  bool hasPending() const { return !pending_.empty(); }
+  bool showPending();
   // After a seek, which shows a frame as playing up to it does: every button
   // shows its up state but the one the pointer rests on, which is lit. A
   // button lit before the seek may still be on the stage, or come back from
@@ -50,8 +54,7 @@ class ButtonInput {
   // Shows `button` in `state`, or once there is work again to place the
   // state's pictures. True when it changed now.
   bool show(const Stage::Path& button, uint8_t state);
-  // Shows what had to wait, while there is work.
-  bool showPending();
+
   // Follows the pointer to `stagePoint` (see moved).
   bool track(QPointF stagePoint);
   // Runs the button's actions for `condition`.
