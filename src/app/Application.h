@@ -7,10 +7,10 @@ namespace app {
 
 // The application object as the program runs it: Qt is given no
 // command-line options (the whole argument text is a movie), and the names,
-// icon (once the first window is painted) and Chinese UI fonts are set. The font configuration is read on a
-// helper thread while Qt connects to the display; then what Qt reads once
-// for every thread is prepared in the background (below) while the main
-// window is built.
+// icon (once the first window is painted) and Chinese UI fonts are set. The
+// font configuration is read on a helper thread while Qt connects to the
+// display; then what Qt reads once for every thread is prepared in the
+// background (below) while the main window is built.
 std::unique_ptr<QApplication> CreateApplication(char* programName);
 
 // Gives the program `icon` (every window's, unless it has its own) once a

@@ -1,10 +1,10 @@
 #include "library/MoviePictures.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,17 +44,21 @@ QImage drawPicture(const QByteArray& file, QSize size) {
   return picture;
 }
 
-// When the file was last changed, in milliseconds since 1970 (UTC); 0 when
-// it cannot be read. Read without QDateTime, whose local time would load the
-// time zone data while the window first shows a folder.
-qint64 modifiedMsecs(const QFileInfo& info) {
-  std::error_code error;
-  const std::filesystem::path path(QFile::encodeName(info.absoluteFilePath()).toStdString());
-  const auto changed = std::filesystem::last_write_time(path, error);
-  if (error) return 0;
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::file_clock::to_sys(changed).time_since_epoch())
-      .count();
+// What a movie's picture is kept by besides its path: its size and when it
+// last changed (milliseconds since 1970, UTC), from one look at the file.
+// Read without QDateTime, whose local time would load the time zone data
+// while the window first shows a folder.
+struct FileStamp {
+  bool regular = false;
+  qint64 size = 0;
+  qint64 modifiedMsecs = 0;
+};
+
+FileStamp stampOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {S_ISREG(st.st_mode), static_cast<qint64>(st.st_size),
+          static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000};
 }
 
 }  // namespace
@@ -64,11 +68,11 @@ QString DefaultPictureCache() {
 }
 
 QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize size) {
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxSourceBytes) return {};
+  const FileStamp stamp = stampOf(path);
+  if (!stamp.regular || stamp.size > kMaxSourceBytes) return {};
   const QByteArray key = QCryptographicHash::hash(
-      (info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
-       QString::number(modifiedMsecs(info)) + QLatin1Char('\n') + QString::number(size.width()) +
+      (QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + QString::number(stamp.size) + QLatin1Char('\n') +
+       QString::number(stamp.modifiedMsecs) + QLatin1Char('\n') + QString::number(size.width()) +
        QLatin1Char('x') + QString::number(size.height()))
           .toUtf8(),
       QCryptographicHash::Sha1);
@@ -149,9 +153,9 @@ void MoviePictures::onFolderRead() {
     QListWidgetItem* item = list_->item(i);
     const QString name = item->text();
     const QString path = QDir(folder).filePath(name);
-    const QFileInfo info(path);
-    const QString key = path + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n') +
-                        QString::number(modifiedMsecs(info));
+    const FileStamp stamp = stampOf(path);
+    const QString key = path + QLatin1Char('\n') + QString::number(stamp.size) + QLatin1Char('\n') +
+                        QString::number(stamp.modifiedMsecs);
     if (const auto known = made_.constFind(key); known != made_.cend()) {
       item->setIcon(known->isNull() ? plain_ : *known);
       continue;

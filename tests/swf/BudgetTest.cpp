@@ -110,11 +110,6 @@ TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
   // later one over the left half of the first.
   enum Placing { kFirst, kLater, kBoth };
   auto movie = [](Placing placing) {
-    TagStream busy;
-    busy.showFrame();
-    for (int i = 0; i < 100'000; ++i) busy.remove(1);
-    if (placing == kBoth) busy.doAction(actions::stop());  // and then nothing changes
-    busy.showFrame();
     TagStream t;
     t.background({255, 255, 255});
     using R = ButtonRecord;
@@ -127,13 +122,7 @@ TEST(Budgets, ButtonsStayDrawnWhenTheWorkRunsOut) {
       t.defineButton2(button, false, {{R::Up | R::Hit, static_cast<uint16_t>(button - 19), 1, {}, {}},
                                       {R::Over, static_cast<uint16_t>(button - 17), 1, {}, {}}}, {});
     }
-    t.defineSprite(10, busy);
-    for (const uint16_t id : {11, 12}) {
-      TagStream fan;
-      for (uint16_t d = 1; d <= 20; ++d) fan.place(d, id - 1);
-      fan.showFrame();
-      t.defineSprite(id, fan);
-    }
+    defineBusySprites(t, 12, placing == kBoth);  // with both, nothing changes after the busy frame
     t.place(1, 12);
     if (placing != kLater) t.place(2, 20);
     t.showFrame();

@@ -608,9 +608,6 @@ FeatureMovie editTextMovie() {
   TagStream t;
   t.background(rgb(0xF0, 0xF0, 0xE0));
   defineBlockFont(t, 1, 2);
-  auto field = [&](uint16_t id, int x, int y, int w, int h, const EditTextOptions& o) {
-    defineOutlineField(t, id, x, y, w, h, o);
-  };
   EditTextOptions wrapping;
   wrapping.height = 40 * kPx;
   wrapping.multiline = wrapping.wordWrap = wrapping.border = wrapping.layout = true;
@@ -619,22 +616,22 @@ FeatureMovie editTextMovie() {
   wrapping.leading = 5 * kPx;
   wrapping.color = rgb(0x20, 0x20, 0x60);
   wrapping.text = "ILOT TOIL LOT 0\xE4\xB8\xAD IT";
-  field(10, 20, 20, 250, 200, wrapping);
+  defineOutlineField(t, 10, 20, 20, 250, 200, wrapping);
   EditTextOptions html;
   html.height = 36 * kPx;
   html.multiline = html.html = html.border = true;
   html.text = "<p align=\"center\"><font color=\"#C02020\">TILT</font></p><p align=\"right\">LO<u>IT</u></p>";
-  field(11, 290, 20, 240, 130, html);
+  defineOutlineField(t, 11, 290, 20, 240, 130, html);
   EditTextOptions password;
   password.height = 40 * kPx;
   password.password = true;
   password.text = "TILT";
-  field(12, 20, 240, 250, 60, password);
+  defineOutlineField(t, 12, 20, 240, 250, 60, password);
   EditTextOptions cut;
   cut.height = 40 * kPx;
   cut.border = true;
   cut.text = "LOTILOTILOTILOT";
-  field(13, 290, 170, 160, 60, cut);
+  defineOutlineField(t, 13, 290, 170, 160, 60, cut);
   for (uint16_t id = 10; id <= 13; ++id) t.place(id - 9, id);
   t.showFrame();
   return {"edit_text", writeMovie(t), 0};

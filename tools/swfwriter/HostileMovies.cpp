@@ -13,6 +13,17 @@ void fanOut(TagStream& t, uint16_t id, uint16_t inner, int count) {
 
 }  // namespace
 
+void defineBusySprites(TagStream& t, uint16_t id, bool stops) {
+  TagStream busy;
+  busy.showFrame();
+  for (int i = 0; i < 100'000; ++i) busy.remove(1);
+  if (stops) busy.doAction(actions::stop());
+  busy.showFrame();
+  t.defineSprite(static_cast<uint16_t>(id - 2), busy);
+  fanOut(t, static_cast<uint16_t>(id - 1), static_cast<uint16_t>(id - 2), 20);
+  fanOut(t, id, static_cast<uint16_t>(id - 1), 20);
+}
+
 FeatureMovie labelFloodMovie() {
   TagStream t;
   TagStream seeker;
@@ -52,14 +63,8 @@ FeatureMovie curveFloodMovie(bool stroked) {
 }
 
 FeatureMovie emptyCommandsMovie() {
-  TagStream busy;
-  busy.showFrame();
-  for (int i = 0; i < 100'000; ++i) busy.remove(1);
-  busy.showFrame();
   TagStream t;
-  t.defineSprite(10, busy);
-  fanOut(t, 11, 10, 20);
-  fanOut(t, 12, 11, 20);
+  defineBusySprites(t, 12);
   t.place(1, 12);
   for (int f = 0; f < 100; ++f) t.showFrame();
   return {"empty_commands", writeMovie(t, {'C'}), 50};

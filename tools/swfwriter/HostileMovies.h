@@ -21,6 +21,9 @@ FeatureMovie curveFloodMovie(bool stroked = false);
 // 400 copies of a sprite (nested three deep) whose second frame is 100,000
 // removes of an empty depth: every tick asks for 40 million commands.
 FeatureMovie emptyCommandsMovie();
+// Defines those 400 copies as sprite `id` (the ids from `id` - 2 up to it);
+// with `stops`, each copy stops on its busy frame.
+void defineBusySprites(TagStream& t, uint16_t id, bool stops = false);
 // 200 frames of 40,000 objects each: copies of the stage for seeking at
 // every eighth frame would take over 200 MB.
 FeatureMovie crowdedFramesMovie();

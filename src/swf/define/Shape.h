@@ -73,10 +73,11 @@ struct Shape {
   QRectF drawnBounds;
   // The path elements it holds, for the caches that keep shapes.
   size_t elementCount = 0;
-  // Non-zero for a shape laid out again as it changes (a text field typed
-  // into), a new one each time: what is kept for its parts by their
-  // addresses is kept under it too, so new parts that come to lie where
-  // earlier ones lay never meet what was made for those.
+  // Non-zero for a shape made again and again (a text field typed into, a
+  // morph shape's ratios, each of which may be let go alone), a new one
+  // each time: what is kept for its parts by their addresses is kept under
+  // it too, so new parts that come to lie where earlier ones lay never meet
+  // what was made for those.
   uint64_t serial = 0;
 };
 

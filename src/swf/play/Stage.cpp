@@ -289,7 +289,7 @@ bool Stage::setButtonState(const Path& path, uint8_t state) {
   // Without work left the pictures of the new state could not be placed:
   // the button keeps the state it shows (the pointer's input asks again
   // when there is work).
-  if (work_ > budget_) return false;
+  if (budgetMet()) return false;
   DisplayObject* button = findObject(path);
   if (!button || !button->isButton || button->buttonState == state) return false;
   button->buttonState = state;

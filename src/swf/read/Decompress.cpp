@@ -12,11 +12,10 @@ namespace {
 
 constexpr size_t kFirstChunk = size_t{64} << 10;
 
-// Grows `out` by one step towards `limit`; returns the new writable size.
-size_t grow(std::vector<uint8_t>& out, size_t used, size_t limit) {
+// Grows `out` by one step towards `limit`.
+void grow(std::vector<uint8_t>& out, size_t used, size_t limit) {
   const size_t want = std::max(kFirstChunk, used * 2);
   out.resize(std::min(want, limit));
-  return out.size() - used;
 }
 
 }  // namespace
