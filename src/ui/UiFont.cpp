@@ -1,17 +1,50 @@
 #include "ui/UiFont.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QFont>
 
 namespace ui {
+namespace {
+
+// Asks fontconfig, which has read its font list by now, rather than Qt's
+// font database, which would have to list every installed font first.
+bool FontconfigHasFamily(const QString& family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  const bool found = fonts != nullptr && fonts->nfont > 0;
+  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+}  // namespace
+
+QStringList ChineseUiFamilies() {
+  return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+          QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")};
+}
+
+QStringList UiFontFamilies(const QString& desktopFamily, const std::function<bool(const QString&)>& installed) {
+  const QStringList chinese = ChineseUiFamilies();
+  for (const QString& family : chinese) {
+    if (installed(family)) return {family};
+  }
+  return QStringList{desktopFamily} + chinese;
+}
 
 void PreferChineseUiFonts() {
   QFont font = QApplication::font();
-  QStringList families{font.family()};
-  for (const char* chinese : {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"}) {
-    families.append(QLatin1String(chinese));
-  }
-  font.setFamilies(families);
+  font.setFamilies(UiFontFamilies(font.family(), FontconfigHasFamily));
+  // Unhinted, as fontconfig's rules for WenQuanYi ask: Qt would otherwise
+  // hint every font lightly, and hinting a Chinese font runs FreeType's
+  // auto-hinter over all its tens of thousands of characters the first time
+  // any of them is measured, which was most of the first text's cost.
+  font.setHintingPreference(QFont::PreferNoHinting);
   QApplication::setFont(font);
 }
 

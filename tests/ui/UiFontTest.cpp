@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QSet>
+
+#include "ui/UiFont.h"
+
+TEST(UiFont, TheFirstInstalledChineseFontDrawsEverythingElseTheDesktopFontLeads) {
+  const QString desktop = QStringLiteral("Desktop Sans");
+  struct Case {
+    QSet<QString> installed;
+    QStringList expected;
+  } cases[] = {
+      {{"WenQuanYi Micro Hei"}, {"WenQuanYi Micro Hei"}},
+      {{"Droid Sans Fallback", "Source Han Sans SC"}, {"Source Han Sans SC"}},  // the order of preference
+      {{"Noto Sans CJK SC", "WenQuanYi Micro Hei"}, {"Noto Sans CJK SC"}},
+      {{}, QStringList{desktop} + ui::ChineseUiFamilies()},
+      {{"Some Other Font"}, QStringList{desktop} + ui::ChineseUiFamilies()},
+  };
+  for (const Case& c : cases) {
+    const auto installed = [&](const QString& family) { return c.installed.contains(family); };
+    EXPECT_EQ(ui::UiFontFamilies(desktop, installed), c.expected) << c.expected.join(',').toStdString();
+  }
+}
+
+TEST(UiFont, TheApplicationFontIsAnInstalledChineseFontUnhinted) {
+  const QFont before = QApplication::font();
+  ui::PreferChineseUiFonts();
+  const QFont font = QApplication::font();
+  QApplication::setFont(before);
+
+  EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting);
+  EXPECT_EQ(font.pointSizeF(), before.pointSizeF());  // the desktop's size stays
+  // The set-up installs WenQuanYi, so a Chinese font leads alone, and it is
+  // the one Qt really draws with.
+  ASSERT_EQ(font.families().size(), 1) << font.families().join(',').toStdString();
+  EXPECT_TRUE(ui::ChineseUiFamilies().contains(font.families().first()));
+  EXPECT_EQ(QFontInfo(font).family(), font.families().first());
+}
