@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QEvent>
 #include <QFontDatabase>
@@ -77,6 +78,11 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
   std::thread fonts([] { FcInit(); });
   auto application = std::make_unique<QApplication>(argc, argv);
   fonts.join();
+  // The accessibility bridge connects to the session bus before the work in
+  // the background starts: with no bus address given, the connection forks
+  // a helper and waits for it, and beside the busy thread that wait took
+  // about a millisecond longer.
+  QAccessible::isActive();
   PrepareSharedDataInBackground();
 
   NameApplication();
