@@ -124,7 +124,9 @@ void frmMain::createControls() {
   TabStrip1 = named(new TabStrip(client), "TabStrip1");
   TabStrip1->addTab(QStringLiteral("本地"), QStringLiteral("local"));
   TabStrip1->addTab(QStringLiteral("搜索"), QStringLiteral("search"));
-  Framepal = named(new QFrame(client), "Framepal");
+  // The search page waits beside the client area until it is first shown:
+  // the skin dresses it then, not at start-up with everything else.
+  Framepal = named(new QFrame(this), "Framepal");
   ListView1 = named(new QListWidget(Framepal), "ListView1");
   ListView1->setAccessibleName(QStringLiteral("搜索结果"));
   Command1 = button("Command1", "搜", "", Framepal);
@@ -165,10 +167,8 @@ void frmMain::createControls() {
   sf1 = named(new FlashPlayer(client), "sf1");
   connect(sf1, &FlashPlayer::doubleClicked, this, &frmMain::mnufull_Click);
 
-  // Both panels lie in front of the tab strip, the local one in front; each
-  // hides what lies behind it.
+  // Both panels lie in front of the tab strip; each hides what lies behind it.
   for (QFrame* panel : {Framepal, Framelocal}) panel->setAutoFillBackground(true);
-  Framepal->raise();
   Framelocal->raise();
   // The local page shows first; the search page is hidden, not only
   // covered, so that Tab does not walk into it.
@@ -259,11 +259,9 @@ void frmMain::ListView1_ItemClick(QListWidgetItem* item) {
 }
 
 void frmMain::applyDesign() {
-  // In the client area, or beside it for the controls that are never shown.
-  auto control = [this](const char* name) {
-    QWidget* w = centralWidget()->findChild<QWidget*>(QLatin1String(name));
-    return w ? w : findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-  };
+  // In the client area, or beside it for the controls that are never shown
+  // and the search page until it shows.
+  auto control = [this](const char* name) { return findChild<QWidget*>(QLatin1String(name)); };
   std::vector<std::pair<int, QWidget*>> byTab;
   for (const app::ControlDesign& c : app::MainWindowDesign()) {
     QWidget* w = control(c.name);
@@ -316,6 +314,14 @@ void frmMain::Form_Load(const QString& commandLine) {
   File1->setPath(localFolder);
   RestoreSkin();
   OpenMovie(commandLine);
+}
+
+void frmMain::adoptSearchPage() {
+  QWidget* client = centralWidget();
+  if (Framepal->parentWidget() == client) return;
+  const QRect place = Framepal->geometry();
+  Framepal->setParent(client);  // the last child: in front of the tab strip
+  Framepal->setGeometry(place);
 }
 
 void frmMain::PlaceSidePanels() {
@@ -416,6 +422,7 @@ void frmMain::TabStrip1_Click() {
     Framelocal->show();
     File1->Refresh();
   } else if (key == QLatin1String("search")) {
+    adoptSearchPage();
     Framepal->show();
     Framelocal->hide();
   }

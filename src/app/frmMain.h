@@ -149,6 +149,8 @@ class frmMain : public QMainWindow {
   void centreOnScreen();
   void Form_Load(const QString& commandLine);
   void PlaceSidePanels();
+  // Moves the search page into the client area, where the skin dresses it.
+  void adoptSearchPage();
   void RestoreSkin();
   // Puts the check mark on skin item `index` alone (none for 0).
   void markSkinItem(int index);

@@ -93,6 +93,12 @@ TEST_F(MainWindowTest, StartUpPutsBothPanelsOnTheTabStripsClientArea) {
   EXPECT_EQ(w.TabStrip1->key(1), QStringLiteral("search"));
   const QPoint inside = w.Command2->mapTo(w.centralWidget(), w.Command2->rect().center());
   EXPECT_EQ(w.centralWidget()->childAt(inside), static_cast<QWidget*>(w.Command2));
+  // The search page, once chosen, lies on the same place, in front of the tab strip.
+  w.TabStrip1->setCurrentIndex(1);
+  EXPECT_EQ(w.Framepal->parentWidget(), w.centralWidget());
+  EXPECT_EQ(w.Framepal->geometry(), client);
+  const QPoint onSearch = w.Command1->mapTo(w.centralWidget(), w.Command1->rect().center());
+  EXPECT_EQ(w.centralWidget()->childAt(onSearch), static_cast<QWidget*>(w.Command1));
 }
 
 TEST_F(MainWindowTest, TabKeyVisitsTheControlsInDesignOrder) {

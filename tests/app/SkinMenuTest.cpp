@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "DialogAnswers.h"
 #include "TempAppFolder.h"
 #include "WaitFor.h"
+#include "app/TabStrip.h"
 #include "app/frmMain.h"
 #include "library/FileListBox.h"
 #include "playback/FlashPlayer.h"
@@ -64,6 +67,23 @@ class SkinMenuTest : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(SkinMenuTest, TheSearchPageWearsTheSkinOnceItShows) {
+  frmMain w(QString{});
+  w.show();
+  w.menus.item(QStringLiteral("mmskn"), 7)->trigger();  // chosen while the page waits unseen
+  w.TabStrip1->setCurrentIndex(1);
+  ASSERT_FALSE(w.Framepal->isHidden());
+  // Dressed by the same sheet as the local page.
+  EXPECT_TRUE(w.Command1->testAttribute(Qt::WA_StyleSheet));
+  for (QWidget* control : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.Combo1),
+                           static_cast<QWidget*>(w.ListView1), static_cast<QWidget*>(w.Label2)}) {
+    EXPECT_EQ(control->style(), w.Command2->style()) << control->objectName().toStdString();
+  }
+  w.menus.item(QStringLiteral("mmskn"), 8)->trigger();  // and a skin chosen after
+  EXPECT_TRUE(wears(w, QStringLiteral("Paper")));
+  EXPECT_EQ(w.Command1->style(), w.Command2->style());
+}
 
 TEST_F(SkinMenuTest, ASkinItemDressesMarksAndIsSaved) {
   frmMain w(QString{});
