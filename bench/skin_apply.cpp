@@ -37,10 +37,15 @@ int main(int argc, char** argv) {
   }
   // The sheets exactly as applied to this window, and where.
   const QList<QWidget*> parts = ui::Skn::PartsOf(&w);
+  auto sheets = [&] {
+    QStringList each;
+    for (QWidget* part : parts) each.append(part->styleSheet());
+    return each;
+  };
   first.ApplySkinToWindow(&w);
-  const QString firstSheet = parts.first()->styleSheet();
+  const QStringList firstSheets = sheets();
   second.ApplySkinToWindow(&w);
-  const QString secondSheet = parts.first()->styleSheet();
+  const QStringList secondSheets = sheets();
 
   auto timed = [&](auto&& step) {
     QElapsedTimer clock;
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
     from.ApplySkinToWindow(&w);
     QCoreApplication::processEvents();
     sheetOnly.push_back(timed([&] {
-      for (QWidget* part : parts) part->setStyleSheet(to ? secondSheet : firstSheet);
+      for (qsizetype p = 0; p < parts.size(); ++p) parts[p]->setStyleSheet((to ? secondSheets : firstSheets)[p]);
     }));
   }
   const double o = median(ours), b = median(sheetOnly);

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <QLinearGradient>
 #include <QPixmap>
 #include <cmath>
@@ -126,10 +127,34 @@ QPalette SkinPalette(const Skin& s) {
   return p;
 }
 
-QString SkinStyleSheet(const Skin& s, const QString& windowName) {
+namespace {
+
+using RuleWriter = std::function<void(const QString& selectors, const QString& body)>;
+
+// The menu bar and the menus: all a menu bar's sheet holds.
+void menuRules(const Skin& s, const RuleWriter& rule) {
+  rule(QStringLiteral("QMenuBar"), QStringLiteral("background: %1; color: %2").arg(background(s.menuBar), css(s.menuBarText)));
+  rule(QStringLiteral("QMenuBar::item"), QStringLiteral("background: transparent; color: %1; padding: 3px 8px").arg(css(s.menuBarText)));
+  rule(QStringLiteral("QMenuBar::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
+  rule(QStringLiteral("QMenu"), QStringLiteral("background: %1; color: %2; border: 1px solid %3").arg(css(s.menu), css(s.menuText), css(s.menuBorder)));
+  rule(QStringLiteral("QMenu::item"), QStringLiteral("padding: 4px 24px 4px 24px; background: transparent"));
+  rule(QStringLiteral("QMenu::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
+  rule(QStringLiteral("QMenu::item:disabled"), QStringLiteral("color: %1; background: transparent").arg(css(s.menuDisabledText)));
+  rule(QStringLiteral("QMenu::separator"), QStringLiteral("height: 1px; background: %1; margin: 3px 6px").arg(css(s.menuBorder)));
+}
+
+}  // namespace
+
+QString SkinStyleSheet(const Skin& s, const QString& windowName, SheetPart part) {
   const QString radius = QString::number(s.buttonRadius);
   QString sheet;
   auto rule = [&](const QString& selectors, const QString& body) { sheet += selectors + QStringLiteral(" { ") + body + QStringLiteral(" }\n"); };
+  // Qt reads a sheet once for each widget it is set on, and matches every
+  // control below against all its rules: the menu bar gets only its own.
+  if (part == SheetPart::MenuBar) {
+    menuRules(s, rule);
+    return sheet;
+  }
 
   // The window itself, where the sheet is set on it (a dialog): its fill, or
   // its picture.
@@ -210,16 +235,9 @@ QString SkinStyleSheet(const Skin& s, const QString& windowName) {
             QStringLiteral("image: url(\"%1\"); width: 7px; height: 7px").arg(file));
   }
 
-  // The menu bar is a scope of its own; its menus, and the movie's menu,
-  // lie inside the scopes.
-  rule(QStringLiteral("QMenuBar"), QStringLiteral("background: %1; color: %2").arg(background(s.menuBar), css(s.menuBarText)));
-  rule(QStringLiteral("QMenuBar::item"), QStringLiteral("background: transparent; color: %1; padding: 3px 8px").arg(css(s.menuBarText)));
-  rule(QStringLiteral("QMenuBar::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
-  rule(QStringLiteral("QMenu"), QStringLiteral("background: %1; color: %2; border: 1px solid %3").arg(css(s.menu), css(s.menuText), css(s.menuBorder)));
-  rule(QStringLiteral("QMenu::item"), QStringLiteral("padding: 4px 24px 4px 24px; background: transparent"));
-  rule(QStringLiteral("QMenu::item:selected"), QStringLiteral("background: %1; color: %2").arg(css(s.menuSelected), css(s.menuSelectedText)));
-  rule(QStringLiteral("QMenu::item:disabled"), QStringLiteral("color: %1; background: transparent").arg(css(s.menuDisabledText)));
-  rule(QStringLiteral("QMenu::separator"), QStringLiteral("height: 1px; background: %1; margin: 3px 6px").arg(css(s.menuBorder)));
+  // The menus too: the movie's menu, and the menus of fields, lie in this
+  // scope.
+  menuRules(s, rule);
   return sheet;
 }
 

@@ -16,7 +16,9 @@ QPalette SkinPalette(const Skin& skin);
 // The style sheet of a skinned window's parts (see Skn): rules by kind of
 // control, plus rules for a window the sheet is set on itself (a dialog):
 // its fill or picture and the labels lying on it, which name the window.
-QString SkinStyleSheet(const Skin& skin, const QString& windowName);
+// A menu bar's sheet holds only the rules for the menu bar and menus.
+enum class SheetPart { Whole, MenuBar };
+QString SkinStyleSheet(const Skin& skin, const QString& windowName, SheetPart part = SheetPart::Whole);
 
 // Small arrow pictures for scroll bars in `color`, written once into the
 // per-user cache (or, failing that, a folder kept while the program runs);

@@ -34,7 +34,10 @@ void Skn::ApplySkinToWindow(QWidget* window) const {
   const QString sheet = SkinStyleSheet(*skin_, window->objectName());
   // Sheets first: changing a control's sheet puts back the palette it had
   // when it was last styled, so the skin's palette comes after.
-  for (QWidget* part : PartsOf(window)) part->setStyleSheet(sheet);
+  for (QWidget* part : PartsOf(window)) {
+    part->setStyleSheet(qobject_cast<QMenuBar*>(part) ? SkinStyleSheet(*skin_, window->objectName(), SheetPart::MenuBar)
+                                                      : sheet);
+  }
   window->setPalette(palette_);
 }
 

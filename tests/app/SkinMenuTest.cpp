@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "DialogAnswers.h"
 #include "TempAppFolder.h"
@@ -83,6 +85,20 @@ TEST_F(SkinMenuTest, TheSearchPageWearsTheSkinOnceItShows) {
   w.menus.item(QStringLiteral("mmskn"), 8)->trigger();  // and a skin chosen after
   EXPECT_TRUE(wears(w, QStringLiteral("Paper")));
   EXPECT_EQ(w.Command1->style(), w.Command2->style());
+}
+
+TEST_F(SkinMenuTest, MenusOfTheMenuBarAndOfFieldsWearTheSkin) {
+  frmMain w(QString{});
+  w.show();
+  w.menus.item(QStringLiteral("mmskn"), 8)->trigger();
+  const QColor menuColour = skin(QStringLiteral("Paper")).menu;
+  std::unique_ptr<QMenu> fieldMenu(w.Texturl->createStandardContextMenu());
+  for (QMenu* menu : {w.menuBar()->actions().first()->menu(), fieldMenu.get()}) {
+    ASSERT_NE(menu, nullptr);
+    menu->ensurePolished();
+    const QImage drawn = menu->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 2), menuColour) << menu->title().toStdString();
+  }
 }
 
 TEST_F(SkinMenuTest, ASkinItemDressesMarksAndIsSaved) {
