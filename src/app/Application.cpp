@@ -58,15 +58,17 @@ void SetWindowIconAfterFirstPaint(const QIcon& icon) {
 
 void PrepareSharedDataInBackground() {
   // Each of these is read once per program, on first use, into data every
-  // thread shares: the image plugins (the menu bar's first icon loads them
-  // all), the MIME database (the file type registration) and the list of
-  // installed fonts. Each is safe to use from any thread. The global pool
-  // is waited for when the application object goes.
+  // thread shares: the list of installed fonts (the first text), the image
+  // plugins (the menu bar's first icon loads them all) and the MIME database
+  // (the file type registration), in the order the window needs them. The
+  // plugins come after the fonts: loading them while the window's first
+  // controls were made slowed those down. Each is safe to use from any
+  // thread. The global pool is waited for when the application object goes.
   QThreadPool::globalInstance()->start([] {
+    QFontDatabase::families();
     QBuffer nothing;
     QImageReader(&nothing, "png").canRead();
     QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-shockwave-flash"));
-    QFontDatabase::families();
   });
 }
 
