@@ -1,6 +1,6 @@
 // Pictures of the main window in each of the skin items, with its "工具"
-// menu open (it holds the switched-off item), and of the about box in each,
-// for looking at. tools/skin-screenshots.sh runs it on a private X server.
+// menu open (it holds the switched-off item), of its search page and of the
+// about box in each, for looking at. tools/skin-screenshots.sh runs it on a private X server.
 //   skin-screenshots APP_FOLDER MOVIE OUT_FOLDER
 
 #include <QAction>
@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/Application.h"
+#include "app/TabStrip.h"
 #include "app/frmMain.h"
 #include "library/FileListBox.h"
 #include "settings/ApplicationFolder.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     const QString name = QStringLiteral("%1-%2").arg(index, 2, 10, QLatin1Char('0')).arg(w.Skn.skinName());
     windowWithMenu(w, tools, tools->menuAction()).save(out.filePath(name + QStringLiteral(".png")));
+    w.TabStrip1->setCurrentIndex(1);
+    QTest::qWait(100);
+    w.grab().save(out.filePath(name + QStringLiteral("-search.png")));
+    w.TabStrip1->setCurrentIndex(0);
     w.mnuHelpAbout_Click();
     QTest::qWait(200);
     w.frmAbout->grab().save(out.filePath(name + QStringLiteral("-about.png")));
