@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QSet>
+#include <QTextLayout>
 
 #include "ui/UiFont.h"
 
@@ -37,4 +40,21 @@ TEST(UiFont, TheApplicationFontIsAnInstalledChineseFontUnhinted) {
   ASSERT_EQ(font.families().size(), 1) << font.families().join(',').toStdString();
   EXPECT_TRUE(ui::ChineseUiFamilies().contains(font.families().first()));
   EXPECT_EQ(QFontInfo(font).family(), font.families().first());
+}
+
+TEST(UiFont, ACharacterTheChineseFontLacksStillFindsAFont) {
+  const QFont before = QApplication::font();
+  ui::PreferChineseUiFonts();
+  const QFont font = QApplication::font();
+  QApplication::setFont(before);
+  // U+2A00, a circled dot operator: DejaVu Sans has it, WenQuanYi does not.
+  QTextLayout layout(QStringLiteral("\u2A00"), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_NE(runs.first().rawFont().familyName(), font.families().first());
+  ASSERT_EQ(runs.first().glyphIndexes().size(), 1);
+  EXPECT_NE(runs.first().glyphIndexes().first(), 0u);  // not the missing-glyph box
 }
