@@ -43,7 +43,7 @@ void PreferChineseUiFonts() {
   // Unhinted, as fontconfig's rules for WenQuanYi ask: Qt would otherwise
   // hint every font lightly, and hinting a Chinese font runs FreeType's
   // auto-hinter over all its tens of thousands of characters the first time
-  // any of them is measured, which was most of the first text's cost.
+  // any of them is measured, about half of what the first text cost.
   font.setHintingPreference(QFont::PreferNoHinting);
   QApplication::setFont(font);
 }
