@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 #include "EngineFixtures.h"
@@ -43,12 +43,18 @@ struct PlayerView {
   }
 };
 
+// The processor time this thread spends on `f`, in milliseconds. The engine
+// works on its caller's thread (Qt may split a large image conversion over
+// helper threads, which this leaves out); time spent waiting for a
+// processor while the machine is busy is not the movie's doing, and made
+// the bounds below fail now and then under load.
 template <class F>
 double milliseconds(F&& f) {
-  QElapsedTimer timer;
-  timer.start();
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
   f();
-  return timer.nsecsElapsed() / 1e6;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
 }
 
 }  // namespace
