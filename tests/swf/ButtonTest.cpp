@@ -105,6 +105,48 @@ TEST(Buttons, KeysRunTheActionsThatWaitForThem) {
   EXPECT_EQ(swf::buttonKeyCode(Qt::Key_F5, {}), 0);
 }
 
+// A key a button waits for reaches it inside a sprite too, and its actions
+// steer that sprite's timeline.
+TEST(Buttons, KeysReachButtonsInsideSprites) {
+  using R = ButtonRecord;
+  constexpr int32_t kPx = 20;
+  TagStream t;
+  t.background({0xFF, 0xFF, 0xFF});
+  auto square = [&](uint16_t id, int x, Rgba colour) {
+    ShapeBuilder s;
+    s.rect(x * kPx, 0, 40 * kPx, 40 * kPx, s.addFill(FillStyle::solid(colour)));
+    t.defineShape(id, s, 3);
+  };
+  square(1, 0, {0x90, 0x90, 0x90});   // the button
+  square(2, 60, {0x20, 0xB0, 0x40});  // the sprite's second frame adds it
+  t.defineButton2(10, false, {{R::Up | R::Over | R::Down | R::Hit, 1, 1, {}, {}}}, {{0, 'n', actions::gotoFrame(1)}});
+  TagStream sprite;
+  sprite.place(1, 10);
+  sprite.doAction(actions::stop());
+  sprite.showFrame();
+  sprite.place(2, 2);
+  sprite.showFrame();
+  t.defineSprite(20, sprite);
+  t.place(1, 20, Matrix::translate(100 * kPx, 100 * kPx));
+  t.doAction(actions::stop());
+  t.showFrame();
+  t.showFrame();
+  swf::Player player(movieOf(writeMovie(t)));
+  auto at = [&](int x, int y) {
+    QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
+    painter.end();
+    return image.pixelColor(x, y);
+  };
+  EXPECT_EQ(at(180, 120), QColor(Qt::white));
+  EXPECT_FALSE(player.keyPressed(Qt::Key_M, QStringLiteral("m")));
+  EXPECT_TRUE(player.keyPressed(Qt::Key_N, QStringLiteral("n")));
+  EXPECT_EQ(at(180, 120), QColor(0x20, 0xB0, 0x40));  // the sprite went on
+  EXPECT_EQ(player.currentFrame(), 0);                // the main timeline did not
+}
+
 TEST(Buttons, TrackAsMenuHandsThePressOn) {
   ButtonsPlayer b;
   b.player.pointerPressed(px(60, 230));   // the first menu button

@@ -253,3 +253,24 @@ TEST(EditText, FieldsThatSizeThemselvesFitTheirText) {
   player.pointerMoved(QPointF(340 * 20, 30 * 20));
   EXPECT_EQ(player.cursor(), swf::Player::Cursor::Arrow);
 }
+
+// Leading so negative that the lines would take less than no room: the
+// field that sizes itself keeps a box of no height below its top edge
+// rather than one reaching upwards.
+TEST(EditText, ANegativeLeadingNeverTurnsTheBoxUpwards) {
+  TagStream t;
+  t.background({0x80, 0x80, 0x80});
+  defineBlockFont(t, 1, 2);
+  EditTextOptions o;
+  o.height = 30 * 20;
+  o.layout = o.border = o.multiline = o.autoSize = true;
+  o.leading = -32000;
+  o.text = "IT\rIT\rIT";
+  defineOutlineField(t, 2, 200, 100, 40, 20, o);
+  t.place(1, 2);
+  t.showFrame();
+  const QImage frame = stillOf(writeMovie(t), 0);
+  const QColor background(0x80, 0x80, 0x80);
+  for (int y : {20, 60, 95}) EXPECT_EQ(frame.pixelColor(210, y), background) << y;
+  EXPECT_NE(frame.pixelColor(210, 100), background);  // its top edge stays
+}
