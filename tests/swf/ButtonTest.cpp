@@ -16,17 +16,20 @@ namespace {
 
 QPointF px(double x, double y) { return {x * 20, y * 20}; }
 
+// A pixel of the stage as it stands (a still of a frame would seek to it
+// anew).
+QColor stageColorAt(swf::Player& player, int x, int y) {
+  QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
+  painter.end();
+  return image.pixelColor(x, y);
+}
+
 struct ButtonsPlayer {
   swf::Player player{movieOf(buttonsMovie().file)};
-  // The stage as it stands (a still of a frame would seek to it anew).
-  QColor at(int x, int y) {
-    QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
-    painter.end();
-    return image.pixelColor(x, y);
-  }
+  QColor at(int x, int y) { return stageColorAt(player, x, y); }
 };
 
 const QColor kUp(0x90, 0x90, 0x90), kOver(0x30, 0x60, 0xE0), kDown(0x10, 0x20, 0x60);
@@ -132,18 +135,10 @@ TEST(Buttons, KeysReachButtonsInsideSprites) {
   t.showFrame();
   t.showFrame();
   swf::Player player(movieOf(writeMovie(t)));
-  auto at = [&](int x, int y) {
-    QImage image(550, 400, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    player.draw(painter, QTransform::fromScale(1 / 20.0, 1 / 20.0));
-    painter.end();
-    return image.pixelColor(x, y);
-  };
-  EXPECT_EQ(at(180, 120), QColor(Qt::white));
+  EXPECT_EQ(stageColorAt(player, 180, 120), QColor(Qt::white));
   EXPECT_FALSE(player.keyPressed(Qt::Key_M, QStringLiteral("m")));
   EXPECT_TRUE(player.keyPressed(Qt::Key_N, QStringLiteral("n")));
-  EXPECT_EQ(at(180, 120), QColor(0x20, 0xB0, 0x40));  // the sprite went on
+  EXPECT_EQ(stageColorAt(player, 180, 120), QColor(0x20, 0xB0, 0x40));  // the sprite went on
   EXPECT_EQ(player.currentFrame(), 0);                // the main timeline did not
 }
 
