@@ -47,7 +47,8 @@ TEST(UiFont, ACharacterTheChineseFontLacksStillFindsAFont) {
   ui::PreferChineseUiFonts();
   const QFont font = QApplication::font();
   QApplication::setFont(before);
-  // U+2A00, a circled dot operator: DejaVu Sans has it, WenQuanYi does not.
+  // U+2A00, a circled dot operator: DejaVu Sans (which the set-up installs)
+  // has it, WenQuanYi does not.
   QTextLayout layout(QStringLiteral("\u2A00"), font);
   layout.beginLayout();
   layout.createLine();
