@@ -61,6 +61,13 @@ FileStamp stampOf(const QString& path) {
           static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000};
 }
 
+// The file's path, size and change time, one per line: what tells one
+// version of a movie from another.
+QString stampKey(const QString& path, const FileStamp& stamp) {
+  return path + QLatin1Char('\n') + QString::number(stamp.size) + QLatin1Char('\n') +
+         QString::number(stamp.modifiedMsecs);
+}
+
 }  // namespace
 
 QString DefaultPictureCache() {
@@ -71,8 +78,7 @@ QImage MakeMoviePicture(const QString& path, const QString& cacheFolder, QSize s
   const FileStamp stamp = stampOf(path);
   if (!stamp.regular || stamp.size > kMaxSourceBytes) return {};
   const QByteArray key = QCryptographicHash::hash(
-      (QFileInfo(path).absoluteFilePath() + QLatin1Char('\n') + QString::number(stamp.size) + QLatin1Char('\n') +
-       QString::number(stamp.modifiedMsecs) + QLatin1Char('\n') + QString::number(size.width()) +
+      (stampKey(QFileInfo(path).absoluteFilePath(), stamp) + QLatin1Char('\n') + QString::number(size.width()) +
        QLatin1Char('x') + QString::number(size.height()))
           .toUtf8(),
       QCryptographicHash::Sha1);
@@ -148,14 +154,12 @@ void MoviePictures::onFolderRead() {
   items_.clear();
   queued_.clear();
   pending_ = 0;
-  const QString folder = list_->Path();
+  const QDir folder(list_->Path());
   for (int i = 0; i < list_->count(); ++i) {
     QListWidgetItem* item = list_->item(i);
     const QString name = item->text();
-    const QString path = QDir(folder).filePath(name);
-    const FileStamp stamp = stampOf(path);
-    const QString key = path + QLatin1Char('\n') + QString::number(stamp.size) + QLatin1Char('\n') +
-                        QString::number(stamp.modifiedMsecs);
+    const QString path = folder.filePath(name);
+    const QString key = stampKey(path, stampOf(path));
     if (const auto known = made_.constFind(key); known != made_.cend()) {
       item->setIcon(known->isNull() ? plain_ : *known);
       continue;
