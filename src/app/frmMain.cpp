@@ -141,10 +141,8 @@ void frmMain::createControls() {
   new library::MoviePictures(File1);  // each movie with a small picture of its first frame
   Command2 = button("Command2", "设置", "设置本地文件夹", Framelocal);
   Combo1 = named(new QComboBox(Framepal), "Combo1");
-  Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
   Combo1->setAccessibleName(QStringLiteral("搜索关键词"));
-  Combo1->setCompleter(nullptr);  // the keyword is what was typed, not a stored one it begins
   Textfo = named(new QLineEdit(QStringLiteral("Text2"), this), "Textfo");
   Textfo->hide();
   Command3 = button("Command3", "刷新", "刷新本地文件夹", Framelocal);
@@ -207,7 +205,6 @@ void frmMain::createSearch() {
 
   connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
   connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
-  connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::Command1_Click);  // Combo1_KeyPress
   connect(ListView1, &QListWidget::itemClicked, this, &frmMain::ListView1_ItemClick);
   onEnter(ListView1, [this] { ListView1_ItemClick(ListView1->currentItem()); });
   connect(searchCancel, &QPushButton::clicked, search_, &library::MovieSearch::cancel);
@@ -319,6 +316,12 @@ void frmMain::Form_Load(const QString& commandLine) {
 void frmMain::adoptSearchPage() {
   QWidget* client = centralWidget();
   if (Framepal->parentWidget() == client) return;
+  // The keyword box becomes a field only now: its line edit, completer and
+  // list popup cost start-up time for a page not yet seen. Its list, read
+  // from the settings, shows as before.
+  Combo1->setEditable(true);
+  Combo1->setCompleter(nullptr);  // the keyword is what was typed, not a stored one it begins
+  connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::Command1_Click);  // Combo1_KeyPress
   const QRect place = Framepal->geometry();
   Framepal->setParent(client);  // the last child: in front of the tab strip
   Framepal->setGeometry(place);

@@ -149,7 +149,8 @@ class frmMain : public QMainWindow {
   void centreOnScreen();
   void Form_Load(const QString& commandLine);
   void PlaceSidePanels();
-  // Moves the search page into the client area, where the skin dresses it.
+  // Moves the search page into the client area, where the skin dresses it,
+  // and makes its keyword box a field.
   void adoptSearchPage();
   void RestoreSkin();
   // Puts the check mark on skin item `index` alone (none for 0).

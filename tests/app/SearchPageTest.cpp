@@ -38,6 +38,8 @@ class SearchPageTest : public ::testing::Test {
     for (int i = 0; i < w.ListView1->count(); ++i) names.append(w.ListView1->item(i)->text());
     return names;
   }
+  // As a person does: the keyword box is reached on the search page.
+  static void showSearchPage(frmMain& w) { w.TabStrip1->setCurrentIndex(1); }
   static void finish(frmMain& w) { ASSERT_TRUE(waitFor([&] { return w.Command1->isEnabled(); }, 20000)); }
 };
 
@@ -47,6 +49,7 @@ TEST_F(SearchPageTest, EnterSearchesAndAClickPlaysTheResult) {
   results(3);
   frmMain w(QString{});
   w.show();
+  showSearchPage(w);
   w.Combo1->setEditText(QStringLiteral("周杰伦"));
   QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);  // as "搜" does
   finish(w);
@@ -65,6 +68,7 @@ TEST_F(SearchPageTest, EnterSearchesAndAClickPlaysTheResult) {
 TEST_F(SearchPageTest, MessagesForNoKeywordAndNoService) {
   results(2);
   frmMain w(QString{});
+  showSearchPage(w);
   w.Command1->click();  // no keyword: a message, nothing asked
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_EQ(dialogs.messages[0], qMakePair(QStringLiteral("提示！"), QStringLiteral("请输入关键词！")));
@@ -88,7 +92,7 @@ TEST_F(SearchPageTest, ASlowSearchShowsItsProgressAndCanBeStopped) {
   results(30, 250);
   frmMain w(QString{});
   w.show();
-  w.TabStrip1->setCurrentIndex(1);  // the search page
+  showSearchPage(w);
   w.Combo1->setEditText(QStringLiteral("x"));
   w.Command1->click();
   EXPECT_FALSE(w.Command1->isEnabled());  // one search at a time
@@ -107,6 +111,7 @@ TEST_F(SearchPageTest, ASlowSearchShowsItsProgressAndCanBeStopped) {
 
 TEST_F(SearchPageTest, BaiduOpensTheWebSearchOnlyWithAKeyword) {
   frmMain w(QString{});
+  showSearchPage(w);
   w.Command5->click();
   EXPECT_TRUE(dialogs.desktopOpens.isEmpty());
   w.Combo1->setEditText(QStringLiteral("动画 \"x\"; rm"));
@@ -122,7 +127,9 @@ TEST_F(SearchPageTest, TheKeywordIsWhatWasTypedAndOneSearchRunsAtATime) {
   results(6, 200);
   frmMain w(QString{});
   w.show();
+  showSearchPage(w);
   ASSERT_EQ(w.Combo1->count(), 1);
+  EXPECT_EQ(w.Combo1->currentText(), QString());  // offered, not typed in
   QTest::keyClicks(w.Combo1->lineEdit(), QStringLiteral("f"));  // a stored keyword begins so
   QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);
   QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);  // while it runs: nothing
