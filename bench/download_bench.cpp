@@ -20,10 +20,12 @@
 #include "Median.h"
 
 #include "HttpTestServer.h"
+#include "library/WebAccess.h"
 #include "library/WebTransfer.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  library::SetWebModuleFolder(QStringLiteral(TEVORA_APP_DIR));  // the build's web module
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   constexpr size_t kBytes = 50u << 20;
 

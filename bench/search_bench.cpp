@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <cstdio>
 #include <vector>
 
@@ -13,10 +12,12 @@
 #include "SearchPages.h"
 #include "Median.h"
 #include "library/MovieSearch.h"
+#include "library/WebAccess.h"
 #include "library/WebTransfer.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  library::SetWebModuleFolder(QStringLiteral(TEVORA_APP_DIR));  // the build's web module
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   constexpr int kDelayMs = 200;
 
@@ -24,13 +25,13 @@ int main(int argc, char** argv) {
   ServeSearch(server, library::MovieSearch::kMaxLinks, kDelayMs, kDelayMs);
   const QString host = QString::fromStdString(server.host());
 
-  QNetworkAccessManager network;
+  const std::unique_ptr<library::WebAccess> web = library::NewWebAccess();
   std::vector<double> single, whole;
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer clock;
     clock.start();
     bool done = false;
-    library::PageRequest one(&network, QStringLiteral("http://") + host + QStringLiteral("/d0"));
+    library::PageRequest one(web.get(), QStringLiteral("http://") + host + QStringLiteral("/d0"));
     QObject::connect(&one, &library::PageRequest::finished, [&] { done = true; });
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     single.push_back(clock.nsecsElapsed() / 1e6);

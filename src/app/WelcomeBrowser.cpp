@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QStringDecoder>
 
 #include "settings/AnsiCodec.h"
@@ -54,28 +52,24 @@ WelcomeBrowser::WelcomeBrowser(QWidget* parent) : QTextBrowser(parent) {
   connect(this, &QTextBrowser::anchorClicked, this, &WelcomeBrowser::onAnchor);
 }
 
-WelcomeBrowser::~WelcomeBrowser() {
-  if (reply_) reply_->abort();
-}
+WelcomeBrowser::~WelcomeBrowser() = default;
 
 void WelcomeBrowser::Navigate(const QString& address, const QVariant&) {
-  if (reply_) {
-    QNetworkReply* old = reply_;
-    reply_ = nullptr;
-    old->abort();
-  }
+  reply_.reset();  // a page still coming is not wanted any more
   location_ = address;
 
   if (settings::IsWebAddress(address)) {
-    if (!network_) network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(address, QUrl::TolerantMode)};
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply* reply = network_->get(request);
-    reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-      if (received > kMaxPageBytes) reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    if (!web_) web_ = library::NewWebAccess();
+    if (!web_) {
+      showError(address);
+      return;
+    }
+    reply_ = web_->get(QUrl(address, QUrl::TolerantMode), kTimeoutMs,
+                       {.progress =
+                            [this](qint64 received) {
+                              if (received > kMaxPageBytes) reply_->abort();
+                            },
+                        .finished = [this] { onReplyFinished(); }});
     return;
   }
 
@@ -92,18 +86,16 @@ void WelcomeBrowser::Navigate(const QString& address, const QVariant&) {
   emit NavigateComplete(address, true);
 }
 
-void WelcomeBrowser::onReplyFinished(QNetworkReply* reply) {
-  reply->deleteLater();
-  if (reply != reply_) return;  // replaced by a newer navigation
-  reply_ = nullptr;
+void WelcomeBrowser::onReplyFinished() {
+  const std::unique_ptr<library::WebReply> reply = std::move(reply_);
   // No answer, an error status or an empty page: the page cannot be had.
   const QByteArray body = reply->read(kMaxPageBytes);
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid() || status.toInt() >= 400 || body.isEmpty()) {
+  const library::WebAnswer answer = reply->answer();
+  if (answer.status == 0 || answer.status >= 400 || body.isEmpty()) {
     showError(location_);
     return;
   }
-  showPage(body, reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->url());
+  showPage(body, answer.contentType, answer.url);
   emit NavigateComplete(location_, true);
 }
 

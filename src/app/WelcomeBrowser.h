@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QTextBrowser>
 #include <QVariant>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "library/WebAccess.h"
 
 // What a click on a link of a welcome page does. Links of a page that came
 // over the network open in the desktop's browser when they are http or
@@ -44,11 +43,11 @@ class WelcomeBrowser : public QTextBrowser {
  private:
   void showPage(const QByteArray& html, const QString& contentType, const QUrl& base);
   void showError(const QString& address);
-  void onReplyFinished(QNetworkReply* reply);
+  void onReplyFinished();
   void onAnchor(const QUrl& url);
 
   QString location_;
   QString localFolder_;  // folder of the local page on show, "" for a web page
-  QNetworkAccessManager* network_ = nullptr;
-  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<library::WebAccess> web_;  // made on the first web page
+  std::unique_ptr<library::WebReply> reply_;
 };

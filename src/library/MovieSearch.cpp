@@ -61,7 +61,8 @@ void MovieSearch::start(const QString& keyword, const TransferLimits& limits) {
   links_.clear();
   settled_.clear();
   nextToFetch_ = nextToReport_ = settledCount_ = 0;
-  resultRequest_ = new PageRequest(&network_, SearchQueryAddress(searchHost_, keyword), limits_, this);
+  if (!web_) web_ = NewWebAccess();
+  resultRequest_ = new PageRequest(web_.get(), SearchQueryAddress(searchHost_, keyword), limits_, this);
   connect(resultRequest_, &PageRequest::finished, this,
           [this, search](const QString& page) { onResultPage(search, page); });
 }
@@ -90,7 +91,7 @@ void MovieSearch::fetchNext() {
   if (!running_ || nextToFetch_ >= links_.size()) return;
   const int index = nextToFetch_++;
   const int search = search_;
-  auto* request = new PageRequest(&network_, QStringLiteral("http://") + links_[index], limits_, this);
+  auto* request = new PageRequest(web_.get(), QStringLiteral("http://") + links_[index], limits_, this);
   active_.append(request);
   connect(request, &PageRequest::finished, this, [this, search, index, request](const QString& page) {
     if (!active_.removeOne(request)) return;  // abandoned

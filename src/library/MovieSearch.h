@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -75,7 +74,7 @@ class MovieSearch : public QObject {
   void end();
 
   QString searchHost_, linkServer_;
-  QNetworkAccessManager network_;
+  std::unique_ptr<WebAccess> web_;  // made on the first search
   TransferLimits limits_;
   bool running_ = false;
   PageRequest* resultRequest_ = nullptr;

@@ -5,8 +5,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
@@ -68,30 +66,14 @@ class UserInputGate : public QObject {
   }
 };
 
-// A reply the server answered, whatever its status: not a broken connection.
-bool serverAnswered(const QNetworkReply& reply) {
-  const QNetworkReply::NetworkError error = reply.error();
-  if (error == QNetworkReply::NoError) return true;
-  if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return false;
-  // Errors from 200 on stand for HTTP statuses (404, 500, ...); below are
-  // connection, proxy and time-out failures, and a garbled answer is one too.
-  return error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError &&
-         error != QNetworkReply::ProtocolFailure;
-}
-
 // The body came as long as the server said it would (a connection closed
 // early is not always reported as an error). A compressed body is counted
 // after unpacking, so its length cannot be compared.
-bool whole(const QNetworkReply& reply, qint64 received) {
-  const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-  if (!length.isValid() || !reply.rawHeader("Content-Encoding").isEmpty()) return true;
-  return received == length.toLongLong();
+bool whole(const WebAnswer& answer, qint64 received) {
+  return answer.contentLength < 0 || answer.compressed || received == answer.contentLength;
 }
 
-bool successStatus(const QNetworkReply& reply) {
-  const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
-}
+bool successStatus(const WebAnswer& answer) { return answer.ok && answer.status >= 200 && answer.status < 300; }
 
 // Runs one download to its end. Each piece of the body goes to `take`
 // (false stops the transfer). True for a whole 2xx answer: a server's error
@@ -101,14 +83,13 @@ bool runDownload(const QString& address, const TransferLimits& limits,
                  const std::function<bool(const QByteArray&)>& take, const DownloadProgress& progress) {
   const QUrl url(address, QUrl::TolerantMode);
   if (!url.isValid()) return false;
-  QNetworkAccessManager manager;
-  QNetworkRequest request(url);
-  request.setTransferTimeout(static_cast<int>(limits.stall.count()));
-  QNetworkReply* reply = manager.get(request);
+  const std::unique_ptr<WebAccess> web = NewWebAccess();
+  if (!web) return false;
 
   QEventLoop loop;
   bool stopped = false;
   qint64 received = 0;
+  std::unique_ptr<WebReply> reply;
   auto stop = [&] {
     if (stopped) return;
     stopped = true;
@@ -121,13 +102,11 @@ bool runDownload(const QString& address, const TransferLimits& limits,
       if (received > kMaxDownloadBytes || !take(piece)) stop();
     }
   };
-  QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  reply = web->get(url, static_cast<int>(limits.stall.count()), {.readyRead = drain, .finished = [&] { loop.quit(); }});
   QTimer ticker;
   ticker.setInterval(kProgressIntervalMs);
   QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!progress(received, length.isValid() ? length.toLongLong() : -1)) stop();
+    if (!progress(received, reply->answer().contentLength)) stop();
   });
   if (progress) ticker.start();
 
@@ -139,7 +118,8 @@ bool runDownload(const QString& address, const TransferLimits& limits,
   // has failed.
   if (!reply->isFinished()) stop();
   drain();
-  return !stopped && successStatus(*reply) && whole(*reply, received);
+  const WebAnswer answer = reply->answer();
+  return !stopped && successStatus(answer) && whole(answer, received);
 }
 
 // Copies in pieces; between them the windows paint and the progress is told,
@@ -194,8 +174,8 @@ QString pageText(bool answered, const QByteArray& body) {
 }  // namespace
 
 QString getHTTPPage(const QString& url, const TransferLimits& limits) {
-  QNetworkAccessManager manager;
-  PageRequest request(&manager, url, limits);
+  const std::unique_ptr<WebAccess> web = NewWebAccess();
+  PageRequest request(web.get(), url, limits);
   QEventLoop loop;
   QString page;
   bool done = false;
@@ -212,46 +192,38 @@ QString getHTTPPage(const QString& url, const TransferLimits& limits) {
   return done ? page : QString();
 }
 
-PageRequest::PageRequest(QNetworkAccessManager* manager, const QString& url, const TransferLimits& limits,
-                         QObject* parent)
+PageRequest::PageRequest(WebAccess* web, const QString& url, const TransferLimits& limits, QObject* parent)
     : QObject(parent) {
   const QUrl address(url, QUrl::TolerantMode);
-  if (!address.isValid()) {
+  if (!web || !address.isValid()) {
     QMetaObject::invokeMethod(this, [this] { if (!abandoned_) emit finished(QString()); }, Qt::QueuedConnection);
     return;
   }
-  QNetworkRequest request(address);
-  request.setTransferTimeout(static_cast<int>(limits.stall.count()));
-  reply_ = manager->get(request);
-  connect(reply_, &QNetworkReply::readyRead, this, [this] {
-    body_ += reply_->readAll();
-    if (body_.size() > kMaxPageBytes) {
-      tooLarge_ = true;
-      reply_->abort();
-    }
-  });
-  connect(reply_, &QNetworkReply::finished, this, &PageRequest::onFinished);
+  reply_ = web->get(address, static_cast<int>(limits.stall.count()),
+                    {.readyRead =
+                         [this] {
+                           body_ += reply_->read(kMaxPageBytes + 1 - body_.size());
+                           if (body_.size() > kMaxPageBytes) {
+                             tooLarge_ = true;
+                             reply_->abort();
+                           }
+                         },
+                     .finished = [this] { onFinished(); }});
 }
 
 PageRequest::~PageRequest() { abort(); }
 
 void PageRequest::abort() {
   abandoned_ = true;
-  if (!reply_) return;
-  QNetworkReply* reply = reply_;
-  reply_ = nullptr;
-  reply->disconnect(this);
-  reply->abort();
-  reply->deleteLater();
+  reply_.reset();  // no event comes after
 }
 
 void PageRequest::onFinished() {
-  QNetworkReply* reply = reply_;
-  if (!reply) return;
-  reply_ = nullptr;
-  body_ += reply->readAll();
-  const bool answered = !tooLarge_ && serverAnswered(*reply) && whole(*reply, body_.size());
-  reply->deleteLater();
+  if (!reply_) return;
+  const std::unique_ptr<WebReply> reply = std::move(reply_);
+  if (!tooLarge_) body_ += reply->read(kMaxPageBytes + 1 - body_.size());
+  const WebAnswer answer = reply->answer();
+  const bool answered = !tooLarge_ && body_.size() <= kMaxPageBytes && answer.serverAnswered && whole(answer, body_.size());
   emit finished(pageText(answered, body_));
 }
 

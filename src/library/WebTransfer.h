@@ -2,13 +2,12 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "library/WebAccess.h"
 
 namespace library {
 
@@ -39,8 +38,8 @@ class PageRequest : public QObject {
   Q_OBJECT
 
  public:
-  PageRequest(QNetworkAccessManager* manager, const QString& url, const TransferLimits& limits = {},
-              QObject* parent = nullptr);
+  // With no session (the web module is missing) it fails.
+  PageRequest(WebAccess* web, const QString& url, const TransferLimits& limits = {}, QObject* parent = nullptr);
   ~PageRequest() override;
   void abort();
 
@@ -50,7 +49,7 @@ class PageRequest : public QObject {
  private:
   void onFinished();
 
-  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<WebReply> reply_;
   QByteArray body_;
   bool tooLarge_ = false;
   bool abandoned_ = false;

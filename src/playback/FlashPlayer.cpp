@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QClipboard>
@@ -53,17 +51,9 @@ FlashPlayer::FlashPlayer(QWidget* parent) : QWidget(parent) {
   });
 }
 
-FlashPlayer::~FlashPlayer() {
-  if (reply_) reply_->abort();
-}
+FlashPlayer::~FlashPlayer() = default;
 
-void FlashPlayer::cancelWebLoad() {
-  if (reply_) {
-    QNetworkReply* old = reply_;
-    reply_ = nullptr;
-    old->abort();
-  }
-}
+void FlashPlayer::cancelWebLoad() { reply_.reset(); }
 
 void FlashPlayer::setMovieFrom(const FlashPlayer& other) {
   if (other.loadingFromWeb() || !other.player_) {
@@ -124,22 +114,19 @@ void FlashPlayer::loadFile(const QString& path) {
 }
 
 void FlashPlayer::loadWeb(const QUrl& url) {
-  if (!network_) network_ = new QNetworkAccessManager(this);
-  QNetworkRequest request(url);
-  request.setTransferTimeout(kWebTimeoutMs);
-  QNetworkReply* reply = network_->get(request);
-  reply_ = reply;
-  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-    if (received > kMaxFileBytes) reply->abort();
-  });
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { onWebFinished(reply); });
+  if (!web_) web_ = library::NewWebAccess();
+  if (!web_) return;  // no web module: as a failed download
+  reply_ = web_->get(url, kWebTimeoutMs,
+                     {.progress =
+                          [this](qint64 received) {
+                            if (received > kMaxFileBytes) reply_->abort();
+                          },
+                      .finished = [this] { onWebFinished(); }});
 }
 
-void FlashPlayer::onWebFinished(QNetworkReply* reply) {
-  reply->deleteLater();
-  if (reply != reply_) return;  // replaced by a newer movie
-  reply_ = nullptr;
-  if (reply->error() != QNetworkReply::NoError) return;
+void FlashPlayer::onWebFinished() {
+  const std::unique_ptr<library::WebReply> reply = std::move(reply_);
+  if (!reply->answer().ok) return;
   install(reply->read(kMaxFileBytes));
 }
 

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPointer>
 #include <QTransform>
 #include <QTimer>
 #include <QWidget>
@@ -10,11 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "library/WebAccess.h"
 #include "playback/StageView.h"
 #include "swf/draw/Renderer.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace swf {
 class Player;
@@ -114,7 +112,7 @@ class FlashPlayer : public QWidget {
   void redraw();
   void loadFile(const QString& path);
   void loadWeb(const QUrl& url);
-  void onWebFinished(QNetworkReply* reply);
+  void onWebFinished();
   void install(const QByteArray& file);
   // Plays what `open` gives (null: nothing), with this control's settings
   // and the requests made while it came.
@@ -139,7 +137,7 @@ class FlashPlayer : public QWidget {
   void showMoviePointer();
   // The same after the frame changed, with the pointer where it was.
   void followMoviePointer();
-  bool loadingFromWeb() const { return !reply_.isNull(); }
+  bool loadingFromWeb() const { return reply_ != nullptr; }
 
   QString address_;
   std::unique_ptr<swf::Player> player_;
@@ -157,8 +155,8 @@ class FlashPlayer : public QWidget {
   QTimer prepareTimer_;  // prepares seeking while the program is idle
   QElapsedTimer sinceLastTick_;
 
-  QNetworkAccessManager* network_ = nullptr;  // made on the first web movie
-  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<library::WebAccess> web_;  // made on the first web movie
+  std::unique_ptr<library::WebReply> reply_;
   // Requests made while a web movie is still loading, applied when it arrives.
   std::optional<int> pendingFrame_;
   std::optional<bool> pendingPlaying_;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "library/WebAccess.h"
+
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 1;
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", root.constData(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
+
+  // The build's web module, which the player finds beside itself.
+  library::SetWebModuleFolder(QStringLiteral(TEVORA_APP_DIR));
 
   ::testing::InitGoogleTest(&argc, argv);
   int qtArgc = 1;
