@@ -14,10 +14,13 @@ TEST(ToInteger16, RoundsHalvesToEvenAndRefusesTheRest) {
       {"-0.5", 0},   {"1e2", 100},  {"32767", 32767}, {"-32768", -32768}, {"32768", std::nullopt},
       {"32767.5", std::nullopt},    {"", std::nullopt}, {"abc", std::nullopt}, {"3x", std::nullopt},
       {"0x10", std::nullopt},       {"nan", std::nullopt}, {"inf", std::nullopt},
+      {"5.", 5},     {".5", 0},     {" \t7\r\n", 7}, {"1e+2", 100}, {"-1E1", -10},
+      {".", std::nullopt},          {"1e", std::nullopt}, {"e5", std::nullopt}, {"+-1", std::nullopt},
+      {"1.2.3", std::nullopt},      {"1 2", std::nullopt}, {"\xd9\xa3", std::nullopt},  // an Arabic-Indic three
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
-    const auto value = settings::ToInteger16(QLatin1String(text));
+    const auto value = settings::ToInteger16(QString::fromUtf8(text));
     EXPECT_EQ(value ? std::optional<int>(*value) : std::nullopt, expected);
   }
 }
@@ -40,11 +43,13 @@ TEST(Endpoints, ReadsHostsAndKeepsDefaultsForUnusableValues) {
 }
 
 TEST(Endpoints, UsableHosts) {
-  for (const char* good : {"example.com", "a-b.example.com:81", "127.0.0.1", "[::1]:8080", "localhost"}) {
-    EXPECT_TRUE(settings::IsUsableHost(QLatin1String(good))) << good;
+  for (const char* good : {"example.com", "a-b.example.com:81", "127.0.0.1", "[::1]:8080", "localhost", "a",
+                           "host:65535", "[fe80::1]"}) {
+    EXPECT_TRUE(settings::IsUsableHost(QString::fromUtf8(good))) << good;
   }
-  for (const char* bad : {"", "a b", "x/y", "x?y", "user@host", "host:port", "-bad", "host:123456"}) {
-    EXPECT_FALSE(settings::IsUsableHost(QLatin1String(bad))) << bad;
+  for (const char* bad : {"", "a b", "x/y", "x?y", "user@host", "host:port", "-bad", "host:123456", "bad-", "bad.",
+                          "host:", ":80", "[", "[]", "[::1", "[::1]x", "[::1]:", "ex_ample.com", "例子.com"}) {
+    EXPECT_FALSE(settings::IsUsableHost(QString::fromUtf8(bad))) << bad;
   }
 }
 
