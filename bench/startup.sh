@@ -2,12 +2,15 @@
 # Start-up to the first shown window, against a bare Qt program that shows
 # one empty main window; both started as whole processes, in turn, in one run.
 # The limit is 1.5 x the bare program's time.
-#   bench/startup.sh [BUILD_DIR] [RUNS]
+#   bench/startup.sh [BUILD_DIR] [RUNS] [all]
+# With "all", each of the thirteen skins is saved in turn (its index written
+# to setting.ini before each start) and each gets its own ratio.
 # A window is shown on a display: with no QT_QPA_PLATFORM given, the script
 # runs itself on a private X server (Xvfb) when it has one, else offscreen.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-30}
+skins=${3:-}
 if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${TEVORA_BENCH_XVFB:-}" ] && command -v xvfb-run >/dev/null; then
   exec env TEVORA_BENCH_XVFB=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
@@ -27,9 +30,27 @@ probe_bare() { "$build/bench/startup_probe_bare" "$(date +%s%N)" 2>/dev/null; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-tevora=() bare=()
 probe_tevora >/dev/null  # warm the caches
 probe_bare >/dev/null
+
+if [ "$skins" = all ]; then
+  for ((i = 0; i < runs; i++)); do
+    for n in $(seq 1 13); do
+      printf '[setting]\nskinid=%d\n' "$n" > "$tmp/app/setting.ini"
+      echo "$n $(probe_tevora) $(probe_bare)" >> "$tmp/times"
+    done
+  done
+  echo "start-up to first window with each skin saved ($QT_QPA_PLATFORM, $runs runs each, medians)"
+  for n in $(seq 1 13); do
+    t=$(awk -v n="$n" '$1 == n {print $2}' "$tmp/times" | median)
+    b=$(awk -v n="$n" '$1 == n {print $3}' "$tmp/times" | median)
+    awk -v n="$n" -v t="$t" -v b="$b" 'BEGIN { printf "skin %2d: tevora %.1f ms, bare Qt %.1f ms, ratio %.2f\n", n, t / 1000, b / 1000, t / b }'
+  done | tee "$tmp/report"
+  awk '{r = $NF; if (r > worst) worst = r} END { printf "worst ratio %.2f of bare Qt; limit 1.5 -> %.2f of the limit\n", worst, worst / 1.5 }' "$tmp/report"
+  exit 0
+fi
+
+tevora=() bare=()
 for ((i = 0; i < runs; i++)); do
   tevora+=("$(probe_tevora)")
   bare+=("$(probe_bare)")
