@@ -24,9 +24,14 @@ cp -r "$build/tevora" "$tmp/app"
 printf '[welcome]\nhost=127.0.0.1:9\n' > "$tmp/app/endpoints.ini"
 
 # Each probe prints the microseconds from the moment before it was started
-# to its first exposed window.
-probe_tevora() { "$build/bench/startup_probe_tevora" "$(date +%s%N)" "$tmp/app" 2>/dev/null; }
-probe_bare() { "$build/bench/startup_probe_bare" "$(date +%s%N)" 2>/dev/null; }
+# to its first exposed window. Each starts on a settled machine, as a program
+# a person opens does: started straight after another one, a program is
+# slowed by what the one before leaves the X server and the kernel to clean
+# up (about 5 ms here, on either program), which makes the ratio look
+# better than it is.
+gap=${TEVORA_BENCH_GAP:-0.3}
+probe_tevora() { sleep "$gap"; "$build/bench/startup_probe_tevora" "$(date +%s%N)" "$tmp/app" 2>/dev/null; }
+probe_bare() { sleep "$gap"; "$build/bench/startup_probe_bare" "$(date +%s%N)" 2>/dev/null; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
