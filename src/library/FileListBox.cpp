@@ -6,6 +6,11 @@
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // A folder of a thousand movies would otherwise be measured name by name
+  // before the window first shows; the names past the first screenfuls are
+  // laid out while the program is idle.
+  setLayoutMode(QListView::Batched);
+  setBatchSize(64);
   setPath(QDir::currentPath());
 }
 
@@ -53,6 +58,23 @@ void FileListBox::focusInEvent(QFocusEvent* event) {
 void FileListBox::focusOutEvent(QFocusEvent* event) {
   QListWidget::focusOutEvent(event);
   viewport()->update();
+}
+
+void FileListBox::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QListWidget::scrollTo(index, hint);
+  const bool placed = !index.isValid() || visualRect(index).isValid();
+  pendingScroll_ = placed ? QPersistentModelIndex() : QPersistentModelIndex(index);
+  pendingHint_ = hint;
+}
+
+void FileListBox::updateGeometries() {
+  QListWidget::updateGeometries();
+  // Called when the last entries have been laid out, among other times.
+  if (pendingScroll_.isValid() && visualRect(pendingScroll_).isValid()) {
+    const QModelIndex index = pendingScroll_;
+    pendingScroll_ = QPersistentModelIndex();
+    QListWidget::scrollTo(index, pendingHint_);
+  }
 }
 
 void FileListBox::showEvent(QShowEvent* event) {

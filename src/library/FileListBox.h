@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 // A list of the files of one folder, by bare name, sorted without regard to
@@ -32,6 +33,10 @@ class FileListBox : public QListWidget {
   int ListCount() const;
   QString List(int index) const;
 
+  // An entry not yet laid out (a long folder is laid out a screenful at a
+  // time while the program is idle) is scrolled to once it has its place.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  signals:
   // The folder was read afresh: the entries are new.
   void folderRead();
@@ -43,6 +48,7 @@ class FileListBox : public QListWidget {
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void ensureListed() const;
@@ -52,4 +58,6 @@ class FileListBox : public QListWidget {
   QString path_;
   bool stale_ = true;
   QString pattern_ = QStringLiteral("*");
+  QPersistentModelIndex pendingScroll_;
+  ScrollHint pendingHint_ = EnsureVisible;
 };

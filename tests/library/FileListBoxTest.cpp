@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "WaitFor.h"
 #include "library/FileListBox.h"
 
 namespace {
@@ -62,4 +64,30 @@ TEST(FileListBox, RefreshShowsNewFilesAndKeepsTheSelection) {
   list.Refresh();
   EXPECT_EQ(entries(list), (QStringList{"a.swf", "b.swf"}));
   EXPECT_EQ(list.FileName(), QStringLiteral("b.swf"));
+}
+
+// A long folder is laid out a screenful at a time while the program is idle:
+// every name is still there, and the entry kept chosen when the folder is
+// read afresh is scrolled to once it has its place again.
+TEST(FileListBox, ALongFolderKeepsItsChosenEntryInSight) {
+  QTemporaryDir dir;
+  for (int i = 0; i < 500; ++i) {
+    QFile f(dir.filePath(QStringLiteral("movie%1.swf").arg(i, 3, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  FileListBox list;
+  list.resize(200, 150);
+  ASSERT_TRUE(list.setPath(dir.path()));
+  list.show();
+  ASSERT_EQ(list.ListCount(), 500);
+  auto inSight = [&](int row) { return list.viewport()->rect().contains(list.visualItemRect(list.item(row)).center()); };
+  ASSERT_TRUE(waitFor([&] { return list.visualItemRect(list.item(499)).isValid(); }));  // all laid out
+  list.setCurrentRow(450);
+  EXPECT_TRUE(inSight(450));
+
+  list.Refresh();
+  ASSERT_EQ(list.currentRow(), 450);
+  ASSERT_TRUE(waitFor([&] { return inSight(450); }));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(451)).center());
+  EXPECT_EQ(list.FileName(), QStringLiteral("movie451.swf"));
 }
