@@ -168,8 +168,10 @@ TEST_F(MovieSearchTest, CancelStopsFetching) {
   EXPECT_EQ(movies.size(), kept);  // nothing more comes
   int askedLater = 0;
   for (const std::string& p : paths) askedLater += server.count(p);
-  EXPECT_EQ(askedLater, asked);
-  EXPECT_LT(asked, 30);
+  // Pages asked for before the cancel may reach a busy server only after
+  // it; no page is asked for after it (uncancelled, a dozen more would be).
+  EXPECT_LE(askedLater, asked + MovieSearch::kParallel);
+  EXPECT_LT(askedLater, 30);
 }
 
 TEST_F(MovieSearchTest, AHostileResultPageEndsQuietly) {
