@@ -20,15 +20,20 @@ QString& extraFolder() {
 NewWebAccessFunction loadModule() {
   QStringList folders{QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()};
   if (!extraFolder().isEmpty()) folders.append(extraFolder());
+  QByteArray why;
   for (const QString& folder : folders) {
     const QByteArray path = QFile::encodeName(folder + QStringLiteral("/libtevora-web.so"));
     void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) continue;
+    if (!module) {
+      why = dlerror();
+      continue;
+    }
     // Kept loaded for the program's life: its replies may outlive any session.
     if (auto make = reinterpret_cast<NewWebAccessFunction>(dlsym(module, "tevora_new_web_access"))) return make;
+    why = dlerror();
     dlclose(module);
   }
-  qWarning("The web module libtevora-web.so was not found beside the program: no web transfer can run.");
+  qWarning("The web module libtevora-web.so could not be loaded (%s): no web transfer can run.", why.constData());
   return nullptr;
 }
 
