@@ -1,7 +1,8 @@
 // Starts like the program does and reports how long it took from the given
 // start time (taken by the caller just before starting it) until its first
-// window was on screen, in microseconds; then it leaves at once, so that
-// tearing down is not counted. Built twice: with PROBE_TEVORA the real main
+// window was on screen, in microseconds, then the main thread's processor
+// time until then (less disturbed by a busy machine than the wall time);
+// then it leaves at once, so that tearing down is not counted. Built twice: with PROBE_TEVORA the real main
 // window (start-up included), without it an empty QMainWindow, the bare Qt
 // baseline.
 //   startup_probe_tevora START_NS APP_FOLDER      startup_probe_bare START_NS
@@ -31,9 +32,11 @@ class FirstExpose : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Expose) {
-      timespec now{};
+      timespec now{}, cpu{};
       clock_gettime(CLOCK_REALTIME, &now);
-      std::printf("%lld\n", (now.tv_sec * 1'000'000'000LL + now.tv_nsec - startNs) / 1000);
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+      std::printf("%lld %lld\n", (now.tv_sec * 1'000'000'000LL + now.tv_nsec - startNs) / 1000,
+                  (cpu.tv_sec * 1'000'000'000LL + cpu.tv_nsec) / 1000);
       std::fflush(stdout);
       _exit(0);
     }
