@@ -1,6 +1,7 @@
 // Applying a skin to the shown main window (reading its file included, as
-// the skin menu does) against setting the same style sheet text with
-// QWidget::setStyleSheet alone on the same controls. Both change the window
+// the skin menu does) against setting the same skin written as a style
+// sheet with QWidget::setStyleSheet alone, on the menu bar and the client
+// area. Both change the window
 // from one skin to the other: before each timed step the window is put back
 // in the other skin, untimed. The limit is 2 x.
 //   skin_apply APP_FOLDER [RUNS]
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "Median.h"
+#include "SkinSheet.h"
 
 #include "app/Application.h"
 #include "app/frmMain.h"
 #include "settings/ApplicationFolder.h"
+#include "ui/SkinFile.h"
 #include "ui/Skn.h"
+#include <QMenuBar>
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
@@ -35,17 +39,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the skins folder has no Paper.skn or galaxy.skn\n");
     return 1;
   }
-  // The sheets exactly as applied to this window, and where.
-  const QList<QWidget*> parts = ui::Skn::PartsOf(&w);
-  auto sheets = [&] {
-    QStringList each;
-    for (QWidget* part : parts) each.append(part->styleSheet());
-    return each;
+  // The same two skins as style sheets, and where they would be set.
+  const QList<QWidget*> parts{w.menuBar(), w.centralWidget()};
+  auto sheets = [&](const QString& path) {
+    const std::optional<ui::Skin> skin = ui::ReadSkinFile(path);
+    return QStringList{SkinStyleSheet(*skin, w.objectName(), SheetPart::MenuBar), SkinStyleSheet(*skin, w.objectName())};
   };
-  first.ApplySkinToWindow(&w);
-  const QStringList firstSheets = sheets();
-  second.ApplySkinToWindow(&w);
-  const QStringList secondSheets = sheets();
+  const QStringList firstSheets = sheets(paths[0]);
+  const QStringList secondSheets = sheets(paths[1]);
 
   auto timed = [&](auto&& step) {
     QElapsedTimer clock;
@@ -56,20 +57,22 @@ int main(int argc, char** argv) {
   };
   std::vector<double> ours, sheetOnly;
   ui::Skn skn;
+  auto setSheets = [&](const QStringList& sheets) {
+    for (qsizetype p = 0; p < parts.size(); ++p) parts[p]->setStyleSheet(sheets[p]);
+  };
   for (int i = 0; i < runs; ++i) {
     const int to = i % 2;
-    const ui::Skn& from = to ? first : second;
-    from.ApplySkinToWindow(&w);
+    // Each step changes the window from the other skin to this one.
+    setSheets({QString(), QString()});
+    (to ? first : second).ApplySkinToWindow(&w);
     QCoreApplication::processEvents();
     ours.push_back(timed([&] {
       skn.LoadSkinFile(paths[to]);
       skn.ApplySkinToWindow(&w);
     }));
-    from.ApplySkinToWindow(&w);
+    setSheets(to ? firstSheets : secondSheets);
     QCoreApplication::processEvents();
-    sheetOnly.push_back(timed([&] {
-      for (qsizetype p = 0; p < parts.size(); ++p) parts[p]->setStyleSheet((to ? secondSheets : firstSheets)[p]);
-    }));
+    sheetOnly.push_back(timed([&] { setSheets(to ? secondSheets : firstSheets); }));
   }
   const double o = median(ours), b = median(sheetOnly);
   std::printf("applying a skin to the shown main window (%s, %d runs each, median): LoadSkinFile and "

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ui/AppIcon.h"
+#include "ui/SkinnedStyle.h"
 #include "ui/UiFont.h"
 
 namespace app {
@@ -79,6 +80,8 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
 
   std::thread fonts([] { FcInit(); });
   auto application = std::make_unique<QApplication>(argc, argv);
+  // Before the first control: a style set later polishes every control again.
+  ui::SkinnedStyle::Installed();
   fonts.join();
   // The accessibility bridge connects to the session bus before the work in
   // the background starts: with no bus address given, the connection forks

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QPalette>
 #include <QString>
-#include <optional>
+#include <memory>
 
 #include "ui/SkinFile.h"
-#include <QList>
-#include <QStringList>
 
 class QWidget;
 
@@ -20,20 +17,19 @@ class Skn {
   // that cannot be taken whole is refused and the skin held before is kept:
   // false then.
   bool LoadSkinFile(const QString& path);
-  // Dresses `window` (its menu bar and the controls of its client area, or
-  // the whole of a dialog) in the skin held; nothing outside that window
-  // changes. Without a skin held it does nothing.
+  // Dresses `window` and everything in it (its menus too) in the skin
+  // held, until it is dressed again; nothing outside that window changes.
+  // Without a skin held it does nothing.
   void ApplySkinToWindow(QWidget* window) const;
 
-  bool holdsSkin() const { return skin_.has_value(); }
-  // The controls of `window` its skin's style sheet is set on.
-  static QList<QWidget*> PartsOf(QWidget* window);
+  bool holdsSkin() const { return skin_ != nullptr; }
   // The skin's own name, from its file.
   QString skinName() const { return skin_ ? skin_->name : QString(); }
 
  private:
-  std::optional<Skin> skin_;
-  QPalette palette_;
+  // Shared with the windows dressed in it: a later load leaves them as
+  // they are.
+  std::shared_ptr<const Skin> skin_;
 };
 
 }  // namespace ui

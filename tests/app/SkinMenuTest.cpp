@@ -19,6 +19,7 @@
 #include "TempAppFolder.h"
 #include "WaitFor.h"
 #include "app/TabStrip.h"
+#include "ui/SkinnedStyle.h"
 #include "app/frmMain.h"
 #include "library/FileListBox.h"
 #include "playback/FlashPlayer.h"
@@ -52,11 +53,11 @@ class SkinMenuTest : public ::testing::Test {
   ui::Skin skin(const QString& name) const {
     return ui::ReadSkinFile(app.file(QStringLiteral("skins/") + name + QStringLiteral(".skn"))).value();
   }
-  // The window wears `name`: its palette and the sheets of its parts.
+  // The window wears `name`: its palette, and the skin the style draws it in.
   bool wears(frmMain& w, const QString& name) const {
     const ui::Skin s = skin(name);
-    return w.palette().color(QPalette::Highlight) == s.selection &&
-           w.menuBar()->styleSheet().contains(s.menuBarText.name());
+    const ui::Skin* worn = ui::WornSkin(&w);
+    return w.palette().color(QPalette::Highlight) == s.selection && worn && worn->name == s.name;
   }
   // The skin items that carry the check mark.
   static QList<int> marked(frmMain& w) {
@@ -76,15 +77,22 @@ TEST_F(SkinMenuTest, TheSearchPageWearsTheSkinOnceItShows) {
   w.menus.item(QStringLiteral("mmskn"), 7)->trigger();  // chosen while the page waits unseen
   w.TabStrip1->setCurrentIndex(1);
   ASSERT_FALSE(w.Framepal->isHidden());
-  // Dressed by the same sheet as the local page.
-  EXPECT_TRUE(w.Command1->testAttribute(Qt::WA_StyleSheet));
-  for (QWidget* control : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.Combo1),
-                           static_cast<QWidget*>(w.ListView1), static_cast<QWidget*>(w.Label2)}) {
-    EXPECT_EQ(control->style(), w.Command2->style()) << control->objectName().toStdString();
+  // The page's button in the skin's button fill, its label in panel text.
+  auto fill = [](QPushButton* b) { return b->grab().toImage().pixelColor(3, b->height() / 2); };
+  auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 24;
+  };
+  for (const char* name : {"metallic", "Paper"}) {
+    SCOPED_TRACE(name);
+    const ui::Skin s = skin(QLatin1String(name));
+    EXPECT_TRUE(near(fill(w.Command1), fill(w.Command2))) << fill(w.Command1).name().toStdString();
+    const QColor top = s.button.top, bottom = s.button.bottom;
+    const QColor middle((top.red() + bottom.red()) / 2, (top.green() + bottom.green()) / 2, (top.blue() + bottom.blue()) / 2);
+    EXPECT_TRUE(near(fill(w.Command1), middle)) << fill(w.Command1).name().toStdString() << " for " << middle.name().toStdString();
+    EXPECT_EQ(w.Label2->palette().color(QPalette::WindowText), s.panelText);
+    w.menus.item(QStringLiteral("mmskn"), 8)->trigger();  // and a skin chosen after
   }
-  w.menus.item(QStringLiteral("mmskn"), 8)->trigger();  // and a skin chosen after
   EXPECT_TRUE(wears(w, QStringLiteral("Paper")));
-  EXPECT_EQ(w.Command1->style(), w.Command2->style());
 }
 
 TEST_F(SkinMenuTest, MenusOfTheMenuBarAndOfFieldsWearTheSkin) {
@@ -159,7 +167,7 @@ TEST_F(SkinMenuTest, StartUpRestoresTheSavedSkinOrGreen) {
     if (!c.skin.isEmpty()) {
       EXPECT_TRUE(wears(w, c.skin));
     }
-    EXPECT_EQ(w.menuBar()->styleSheet().isEmpty(), c.skin.isEmpty());
+    EXPECT_EQ(ui::WornSkin(&w) == nullptr, c.skin.isEmpty());
     EXPECT_EQ(w.Textssknid->text(), c.skin.isEmpty() ? QString() : c.savedAfter);
     EXPECT_EQ(marked(w), c.skin.isEmpty() ? QList<int>{} : QList<int>{c.savedAfter.toInt()});
     EXPECT_EQ(savedSkinId(), c.savedAfter);
@@ -180,10 +188,11 @@ TEST_F(SkinMenuTest, AnUnusableSkinFileLeavesEverythingAsItWas) {
   saveSkinId("5");
   frmMain w(QString{});
   ASSERT_EQ(w.Skn.skinName(), QStringLiteral("Mac"));
-  const QString sheet = w.Framectrl->styleSheet();
+  const QPalette palette = w.palette();
   w.menus.item(QStringLiteral("mmskn"), 3)->trigger();
   EXPECT_EQ(w.Skn.skinName(), QStringLiteral("Mac"));
-  EXPECT_EQ(w.Framectrl->styleSheet(), sheet);
+  EXPECT_EQ(ui::WornSkin(&w)->name, QStringLiteral("Mac"));
+  EXPECT_EQ(w.palette(), palette);
   EXPECT_EQ(marked(w), QList<int>{5});
   EXPECT_EQ(savedSkinId(), QStringLiteral("5"));
   EXPECT_EQ(w.Textssknid->text(), QStringLiteral("5"));
@@ -201,7 +210,7 @@ TEST_F(SkinMenuTest, WithoutASkinsFolderStartUpGoesOn) {
   {
     frmMain w(QStringLiteral("movie.swf"));
     EXPECT_EQ(w.sf1->Movie(), QStringLiteral("movie.swf"));  // the last step of start-up ran
-    EXPECT_TRUE(w.menuBar()->styleSheet().isEmpty());
+    EXPECT_EQ(ui::WornSkin(&w), nullptr);
     EXPECT_EQ(w.Skn.skinName(), QString());
     EXPECT_EQ(marked(w), QList<int>{});
     w.mmskn_Click(1);
@@ -273,7 +282,7 @@ TEST_F(SkinMenuTest, TheAboutBox) {
   EXPECT_FALSE(about->picIcon->pixmap().isNull());
   EXPECT_FALSE(about->windowIcon().isNull());
   EXPECT_EQ(about->Skn.skinName(), QStringLiteral("Paper"));
-  EXPECT_TRUE(about->styleSheet().contains(skin(QStringLiteral("Paper")).buttonText.name()));
+  EXPECT_EQ(ui::WornSkin(about)->name, QStringLiteral("Paper"));
   EXPECT_EQ(about->palette().color(QPalette::Highlight), skin(QStringLiteral("Paper")).selection);
 
   w.mnuHelpAbout_Click();  // asked again: the same box, in front
@@ -297,6 +306,6 @@ TEST_F(SkinMenuTest, WithoutACurrentSkinTheAboutBoxKeepsTheDefaultLook) {
   w.mnuHelpAbout_Click();
   ASSERT_TRUE(w.frmAbout);
   EXPECT_FALSE(w.frmAbout->Skn.holdsSkin());
-  EXPECT_TRUE(w.frmAbout->styleSheet().isEmpty());
+  EXPECT_EQ(ui::WornSkin(w.frmAbout), nullptr);
   w.frmAbout->close();
 }

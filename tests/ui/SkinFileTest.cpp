@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCollator>
-#include <QDateTime>
 #include <QFileInfo>
-#include <QSet>
-#include <QStandardPaths>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +18,7 @@
 #include "ui/MenuTree.h"
 #include "ui/SkinFile.h"
 #include "ui/SkinStyle.h"
+#include "ui/SkinnedStyle.h"
 #include "ui/Skn.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST(Skins, ALoadThatFailsKeepsTheSkinHeldAndTheWindowsLook) {
   QMainWindow window;
   window.setObjectName(QStringLiteral("frmMain"));
   skn.ApplySkinToWindow(&window);  // nothing held: nothing changes
-  EXPECT_TRUE(window.styleSheet().isEmpty());
+  EXPECT_EQ(ui::WornSkin(&window), nullptr);
 
   ASSERT_TRUE(skn.LoadSkinFile(QDir(kSkins).filePath(QStringLiteral("Zhelezo.skn"))));
   EXPECT_FALSE(skn.LoadSkinFile(dir.path()));  // a folder
@@ -253,24 +254,52 @@ TEST(Skins, ALaterSkinReplacesTheEarlierLookWhole) {
   }
 }
 
-TEST(Skins, ScrollArrowsAreDrawnOnceIntoTheUsersCache) {
-  const QColor colour(0x12, 0x9a, 0x40);
-  const ui::ArrowImages first = ui::ScrollArrowImages(colour);
-  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  for (const QString& file : {first.left, first.right, first.up, first.down}) {
-    SCOPED_TRACE(file.toStdString());
-    EXPECT_TRUE(file.startsWith(cache + QStringLiteral("/tevora/skin-arrows/")));
-    const QImage arrow(file);
-    ASSERT_FALSE(arrow.isNull());
-    EXPECT_EQ(arrow.pixelColor(arrow.width() / 2, arrow.height() / 2).rgb(), colour.rgb());
-  }
-  EXPECT_EQ(QSet<QString>({first.left, first.right, first.up, first.down}).size(), 4);
+TEST(Skins, PanelsFieldsScrollBarsAndMenusAreDrawnInTheSkin) {
+  SkinnableWindow skinnable;
+  QMainWindow& window = skinnable.window;
+  auto* panel = new QFrame(skinnable.client);
+  panel->setGeometry(0, 0, 160, 80);
+  auto* field = new QLineEdit(panel);
+  field->setGeometry(10, 10, 80, 24);
+  auto* bar = new QScrollBar(Qt::Horizontal, skinnable.client);
+  bar->setGeometry(0, 100, 200, 16);
+  bar->setRange(0, 100);
+  QMenu* menu = window.menuBar()->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  menu->addAction(QStringLiteral("打开"));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-  // A later start finds them; one tidied away is drawn again.
-  const QDateTime written = QFileInfo(first.up).lastModified();
-  ASSERT_TRUE(QFile::remove(first.left));
-  const ui::ArrowImages again = ui::ScrollArrowImages(colour);
-  EXPECT_EQ(again.up, first.up);
-  EXPECT_EQ(QFileInfo(again.up).lastModified(), written);
-  EXPECT_FALSE(QImage(again.left).isNull());
+  struct Place {
+    const char* what;
+    QWidget* widget;
+    QPoint at;
+  };
+  const Place places[] = {{"panel", panel, {140, 60}},
+                          {"field", field, {70, 12}},
+                          {"scroll bar track", bar, {150, 8}},
+                          {"menu", menu, {3, 3}}};
+  auto colours = [&] {
+    QList<QColor> seen;
+    for (const Place& p : places) seen.append(p.widget->grab().toImage().pixelColor(p.at));
+    return seen;
+  };
+  const QList<QColor> before = colours();
+  const QString path = QDir(kSkins).filePath(QStringLiteral("Media.skn"));
+  const auto skin = ui::ReadSkinFile(path);
+  ASSERT_TRUE(skin);
+  ui::Skn skn;
+  ASSERT_TRUE(skn.LoadSkinFile(path));
+  skn.ApplySkinToWindow(&window);
+  EXPECT_EQ(ui::WornSkin(&window)->name, QStringLiteral("Media"));
+  const QList<QColor> after = colours();
+  const QColor expected[] = {skin->panel.top, skin->field, skin->scrollTrack, skin->menu};
+  auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(places[i].what);
+    EXPECT_LE(distance(after[i], expected[i]), 12) << after[i].name().toStdString() << " for " << expected[i].name().toStdString();
+    EXPECT_GT(distance(before[i], expected[i]), 60) << "the unskinned look already had the skin's colour";
+  }
 }
