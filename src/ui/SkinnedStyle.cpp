@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -92,17 +91,6 @@ QPalette menuPalette(QPalette palette, const Skin& s) {
   return palette;
 }
 
-// Repaints a list or a text view as it gains or loses the focus: its
-// border shows it.
-class FocusBorder : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) static_cast<QWidget*>(watched)->update();
-    return false;
-  }
-};
-
 }  // namespace
 
 SkinnedStyle::SkinnedStyle() { setObjectName(QStringLiteral("SkinnedStyle")); }
@@ -154,9 +142,6 @@ void SkinnedStyle::dressControl(QWidget* widget, const Skin& skin) const {
   if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QScrollBar*>(widget) || qobject_cast<QTabBar*>(widget) ||
       qobject_cast<QMenuBar*>(widget)) {
     widget->setAttribute(Qt::WA_Hover);
-  }
-  if (qobject_cast<QAbstractScrollArea*>(widget) && !widget->findChild<FocusBorder*>(QString(), Qt::FindDirectChildrenOnly)) {
-    widget->installEventFilter(new FocusBorder(widget));
   }
 }
 

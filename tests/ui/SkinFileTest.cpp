@@ -223,6 +223,37 @@ TEST(Skins, OnlyTheSkinnedWindowChanges) {
   EXPECT_NE(dialog.palette().color(QPalette::Highlight), skin->selection);
 }
 
+TEST(Skins, AFieldOrListShowsTheFocusByItsBorder) {
+  SkinnableWindow skinnable;
+  QMainWindow& window = skinnable.window;
+  auto* field = new QLineEdit(skinnable.client);
+  field->setGeometry(10, 10, 80, 24);
+  auto* list = new QListWidget(skinnable.client);
+  list->setGeometry(10, 50, 80, 80);
+  auto* elsewhere = new QPushButton(QStringLiteral("确定"), skinnable.client);
+  elsewhere->setGeometry(100, 10, 60, 24);
+  const QString path = QDir(kSkins).filePath(QStringLiteral("galaxy.skn"));
+  const auto skin = ui::ReadSkinFile(path);
+  ASSERT_TRUE(skin);
+  ASSERT_NE(skin->focus, skin->fieldBorder);
+  ui::Skn skn;
+  ASSERT_TRUE(skn.LoadSkinFile(path));
+  skn.ApplySkinToWindow(&window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto border = [](QWidget* w) { return w->grab().toImage().pixelColor(0, w->height() / 2).name().toStdString(); };
+  for (QWidget* control : {static_cast<QWidget*>(field), static_cast<QWidget*>(list)}) {
+    SCOPED_TRACE(control->metaObject()->className());
+    elsewhere->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(border(control), skin->fieldBorder.name().toStdString());
+    control->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(border(control), skin->focus.name().toStdString());
+  }
+}
+
 TEST(Skins, ALaterSkinReplacesTheEarlierLookWhole) {
   SkinnableWindow skinnable;
   QMainWindow& window = skinnable.window;
