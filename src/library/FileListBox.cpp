@@ -3,6 +3,25 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
+
+bool MatchesFilePatterns(const QString& name, const QStringList& patterns) {
+  if (patterns.isEmpty()) return true;
+  for (const QString& pattern : patterns) {
+    // The patterns the program uses ("*" and "*.EXT") are matched by hand:
+    // a regular expression is compiled to machine code on its first use.
+    const QStringView rest = QStringView(pattern).mid(1);
+    const bool plain = !rest.contains(QLatin1Char('*')) && !rest.contains(QLatin1Char('?')) && !rest.contains(QLatin1Char('['));
+    if (pattern == QLatin1String("*")) return true;
+    if (pattern.startsWith(QLatin1String("*.")) && plain) {
+      if (name.endsWith(rest, Qt::CaseInsensitive)) return true;
+      continue;
+    }
+    const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern), QRegularExpression::CaseInsensitiveOption);
+    if (glob.match(name).hasMatch()) return true;
+  }
+  return false;
+}
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -95,12 +114,14 @@ int FileListBox::ListCount() const {
 void FileListBox::readFolder() {
   stale_ = false;
   QDir dir(path_);
-  dir.setNameFilters(pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts));
-  dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);  // name filters ignore case by default
+  dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
   dir.setSorting(QDir::Name | QDir::IgnoreCase);
+  const QStringList patterns = pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  QStringList names = dir.entryList();
+  names.removeIf([&](const QString& name) { return !MatchesFilePatterns(name, patterns); });
   const QString selected = selectedName();
   clear();
-  addItems(dir.entryList());
+  addItems(names);
   if (!selected.isEmpty()) {
     const auto same = findItems(selected, Qt::MatchExactly);
     if (!same.isEmpty()) setCurrentItem(same.first());

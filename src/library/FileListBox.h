@@ -4,6 +4,10 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 
+// Whether a file name matches one of the glob patterns of `patterns`
+// (separated by ";"), without regard to case. No pattern matches every name.
+bool MatchesFilePatterns(const QString& name, const QStringList& patterns);
+
 // A list of the files of one folder, by bare name, sorted without regard to
 // letter case. Setting a folder that cannot be listed fails and keeps the
 // current one; at creation the folder is the process's current folder. The

@@ -39,6 +39,24 @@ TEST(FileListBox, ListsFilesByNameWithoutRegardToCase) {
   EXPECT_EQ(entries(list), (QStringList{"green.skn", "Mac.SKN"}));
 }
 
+TEST(FileListBox, PatternsMatchWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    const char* patterns;
+    bool matches;
+  } cases[] = {
+      {"a.swf", "*", true},        {"a.swf", "", true},           {"green.skn", "*.SKN", true},
+      {"Mac.SKN", "*.skn", true},  {"skn", "*.SKN", false},       {"a.skn.bak", "*.SKN", false},
+      {"a.txt", "*.swf;*.TXT", true}, {"ab.swf", "a?.swf", true}, {"abc.swf", "a?.swf", false},
+      {"x.swf", "*.s*", true},     {"b.swf", "[ab].SWF", true},   {"c.swf", "[ab].swf", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesFilePatterns(QLatin1String(c.name), QString::fromLatin1(c.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)),
+              c.matches)
+        << c.name << " against " << c.patterns;
+  }
+}
+
 TEST(FileListBox, UnlistableFolderKeepsTheCurrentOne) {
   QTemporaryDir dir;
   FileListBox list;
