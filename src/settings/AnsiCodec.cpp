@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -27,12 +28,23 @@ class Converter {
   iconv_t cd_;
 };
 
+bool isAscii(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool isAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
+// ASCII is the same in the code page: most names and values need no
+// converter, whose first opening loads the code page's tables.
 QByteArray toAnsi(const QString& text) {
+  if (isAscii(text)) return text.toLatin1();
   thread_local Converter conv("GB18030", "UTF-16LE");
   QByteArray out;
-  if (text.isEmpty() || !conv.ok()) return out;
+  if (!conv.ok()) return out;
   iconv_t cd = conv.get();
   auto* in = reinterpret_cast<char*>(const_cast<QChar*>(text.constData()));
   size_t inLeft = static_cast<size_t>(text.size()) * 2;
@@ -53,9 +65,10 @@ QByteArray toAnsi(const QString& text) {
 }
 
 QString fromAnsi(QByteArrayView bytes) {
+  if (isAscii(bytes)) return QString::fromLatin1(bytes);
   thread_local Converter conv("UTF-16LE", "GB18030");
   QString out;
-  if (bytes.isEmpty() || !conv.ok()) return out;
+  if (!conv.ok()) return out;
   iconv_t cd = conv.get();
   auto* in = const_cast<char*>(bytes.data());
   size_t inLeft = static_cast<size_t>(bytes.size());
