@@ -167,12 +167,16 @@ std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QSt
   if (utf8.hasError()) return refuse(error, QStringLiteral("the file is not UTF-8 text"));
   if (content.startsWith(QChar(0xFEFF))) content.remove(0, 1);
 
-  QHash<QString, const KeyRule*> byName;
-  QSet<QString> sections;
-  for (const KeyRule& rule : rules()) {
-    byName.insert(ruleName(rule.section, rule.key), &rule);
-    sections.insert(QLatin1String(rule.section));
-  }
+  // The rules by "section/key", and the sections: made once.
+  static const auto [byName, sections] = [] {
+    QHash<QString, const KeyRule*> names;
+    QSet<QString> known;
+    for (const KeyRule& rule : rules()) {
+      names.insert(ruleName(rule.section, rule.key), &rule);
+      known.insert(QLatin1String(rule.section));
+    }
+    return std::pair{names, known};
+  }();
 
   Skin skin;
   QSet<QString> seenSections, seenKeys;
@@ -180,28 +184,29 @@ std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QSt
   const QStringList lines = content.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString line = lines[i].trimmed();
-    const QString where = QStringLiteral("line %1: ").arg(i + 1);
+    // Only said when the file is refused.
+    const auto where = [i] { return QStringLiteral("line %1: ").arg(i + 1); };
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
     if (line.startsWith(QLatin1Char('['))) {
-      if (!line.endsWith(QLatin1Char(']'))) return refuse(error, where + QStringLiteral("a section without its \"]\""));
+      if (!line.endsWith(QLatin1Char(']'))) return refuse(error, where() + QStringLiteral("a section without its \"]\""));
       section = line.mid(1, line.size() - 2).trimmed().toLower();
-      if (!sections.contains(section)) return refuse(error, where + QStringLiteral("unknown section [%1]").arg(section));
-      if (seenSections.contains(section)) return refuse(error, where + QStringLiteral("[%1] twice").arg(section));
+      if (!sections.contains(section)) return refuse(error, where() + QStringLiteral("unknown section [%1]").arg(section));
+      if (seenSections.contains(section)) return refuse(error, where() + QStringLiteral("[%1] twice").arg(section));
       seenSections.insert(section);
       continue;
     }
     const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals < 0) return refuse(error, where + QStringLiteral("neither a section nor \"key = value\""));
+    if (equals < 0) return refuse(error, where() + QStringLiteral("neither a section nor \"key = value\""));
     const QString key = line.left(equals).trimmed().toLower();
     QString value = line.mid(equals + 1).trimmed();
     // A comment may follow a value.
     if (const qsizetype comment = value.indexOf(QLatin1String(" ;")); comment >= 0) value = value.left(comment).trimmed();
     const QString name = section + QLatin1Char('/') + key;
     const KeyRule* rule = byName.value(name);
-    if (!rule) return refuse(error, where + QStringLiteral("unknown key %1").arg(name));
-    if (seenKeys.contains(name)) return refuse(error, where + QStringLiteral("%1 twice").arg(name));
+    if (!rule) return refuse(error, where() + QStringLiteral("unknown key %1").arg(name));
+    if (seenKeys.contains(name)) return refuse(error, where() + QStringLiteral("%1 twice").arg(name));
     seenKeys.insert(name);
-    if (!rule->read(skin, value, folder)) return refuse(error, where + QStringLiteral("%1: bad value \"%2\"").arg(name, value));
+    if (!rule->read(skin, value, folder)) return refuse(error, where() + QStringLiteral("%1: bad value \"%2\"").arg(name, value));
   }
   for (const KeyRule& rule : rules()) {
     if (rule.required && !seenKeys.contains(ruleName(rule.section, rule.key))) {
