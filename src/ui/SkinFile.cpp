@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <functional>
@@ -73,10 +72,22 @@ KeyRule radiusKey(const char* section, int Skin::*member) {
           }};
 }
 
-// A plain file name beside the skin file: no folders, no way out of it.
+// A plain file name: ASCII letters, digits, "_", "." and "-", not
+// beginning with "." or "-", at most 64 characters, without "..": no
+// folders and no way out of the skin's own.
+bool isPlainFileName(const QString& name) {
+  if (name.isEmpty() || name.size() > 64 || name.contains(QLatin1String(".."))) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!word && (i == 0 || (c != '.' && c != '-'))) return false;
+  }
+  return true;
+}
+
+// An image beside the skin file.
 bool readImage(Skin& skin, const QString& name, const QString& folder) {
-  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]{0,63}$"));
-  if (!plainName.match(name).hasMatch() || name.contains(QLatin1String(".."))) return false;
+  if (!isPlainFileName(name)) return false;
   const QFileInfo info(QDir(folder).filePath(name));
   // Not a link: it could lead out of the folder.
   if (info.isSymLink() || !info.isFile() || info.size() > kMaxSkinImageBytes) return false;

@@ -132,6 +132,10 @@ TEST(Skins, ABrokenFileIsRefusedAsAWhole) {
   notAnImage.close();
   // A link beside the skin that leads to a real picture elsewhere.
   ASSERT_TRUE(QFile::link(QDir(kSkins).filePath(QStringLiteral("stars.png")), dir.filePath(QStringLiteral("link.png"))));
+  // Real pictures whose names are not plain.
+  for (const char* odd : {".stars.png", "-stars.png", "a b.png", "星.png"}) {
+    ASSERT_TRUE(QFile::copy(QDir(kSkins).filePath(QStringLiteral("stars.png")), dir.filePath(QString::fromUtf8(odd))));
+  }
 
   struct Case {
     const char* name;
@@ -159,6 +163,11 @@ TEST(Skins, ABrokenFileIsRefusedAsAWhole) {
       {"an image by path", QByteArray(good).replace("[panel]", "image = /etc/passwd\n\n[panel]")},
       {"an image that is not one", QByteArray(good).replace("[panel]", "image = fake.png\n\n[panel]")},
       {"an image by a link", QByteArray(good).replace("[panel]", "image = link.png\n\n[panel]")},
+      {"an image named from a dot", QByteArray(good).replace("[panel]", "image = .stars.png\n\n[panel]")},
+      {"an image named from a dash", QByteArray(good).replace("[panel]", "image = -stars.png\n\n[panel]")},
+      {"an image named with a space", QByteArray(good).replace("[panel]", "image = a b.png\n\n[panel]")},
+      {"an image named in Chinese", QByteArray(good).replace("[panel]", "image = 星.png\n\n[panel]")},
+      {"an image with a long name", QByteArray(good).replace("[panel]", "image = " + QByteArray(70, 'a') + ".png\n\n[panel]")},
   };
   for (const Case& c : cases) {
     QString error;
