@@ -11,7 +11,10 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -292,6 +295,71 @@ TEST(Skins, ALaterSkinReplacesTheEarlierLookWhole) {
               30)
         << corner.name().toStdString() << " for " << expected.name().toStdString();
   }
+}
+
+// Each state of a button and of a tool button in its own fill: the style is
+// asked to draw the state, as the control does when the pointer is over it
+// or it is pressed.
+TEST(Skins, ButtonsShowHoverPressedAndDisabledInTheirOwnFills) {
+  SkinnableWindow skinnable;
+  auto* button = new QPushButton(QStringLiteral("设置"), skinnable.client);
+  auto* tool = new QToolButton(skinnable.client);
+  const QString path = QDir(kSkins).filePath(QStringLiteral("TopSecret.skn"));
+  const auto skin = ui::ReadSkinFile(path);
+  ASSERT_TRUE(skin);
+  ui::Skn skn;
+  ASSERT_TRUE(skn.LoadSkinFile(path));
+  skn.ApplySkinToWindow(&skinnable.window);
+
+  auto middle = [](const ui::SkinFill& f) {
+    return QColor((f.top.red() + f.bottom.red()) / 2, (f.top.green() + f.bottom.green()) / 2, (f.top.blue() + f.bottom.blue()) / 2);
+  };
+  using S = QStyle::StateFlag;
+  struct Case {
+    const char* what;
+    QWidget* widget;
+    QStyle::PrimitiveElement element;
+    QStyle::State state;
+    QColor fill;
+  } cases[] = {
+      {"button", button, QStyle::PE_PanelButtonCommand, S::State_Enabled, middle(skin->button)},
+      {"button under the pointer", button, QStyle::PE_PanelButtonCommand, S::State_Enabled | S::State_MouseOver, middle(skin->buttonHover)},
+      {"button pressed", button, QStyle::PE_PanelButtonCommand, S::State_Enabled | S::State_Sunken, middle(skin->buttonPressed)},
+      {"button disabled", button, QStyle::PE_PanelButtonCommand, S::State_None, skin->buttonDisabled},
+      {"tool button under the pointer", tool, QStyle::PE_PanelButtonTool, S::State_Enabled | S::State_MouseOver, skin->toolHover},
+      {"tool button pressed", tool, QStyle::PE_PanelButtonTool, S::State_Enabled | S::State_Sunken, skin->toolHover},
+  };
+  auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  for (int i = 0; i < 4; ++i) {
+    for (int j = i + 1; j < 4; ++j) ASSERT_GT(distance(cases[i].fill, cases[j].fill), 20) << "the skin's button states look alike";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    QStyleOption option;
+    option.initFrom(c.widget);
+    option.rect = image.rect();
+    option.state = c.state;
+    QPainter painter(&image);
+    c.widget->style()->drawPrimitive(c.element, &option, &painter, c.widget);
+    painter.end();
+    const QColor seen = image.pixelColor(20, 10);
+    EXPECT_LE(distance(seen, c.fill), 6) << seen.name().toStdString() << " for " << c.fill.name().toStdString();
+  }
+  // A tool button at rest is not drawn: the strip shows through.
+  QImage rest(40, 20, QImage::Format_ARGB32_Premultiplied);
+  rest.fill(Qt::magenta);
+  QStyleOption option;
+  option.initFrom(tool);
+  option.rect = rest.rect();
+  option.state = QStyle::State_Enabled;
+  QPainter painter(&rest);
+  tool->style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, tool);
+  painter.end();
+  EXPECT_EQ(rest.pixelColor(20, 10), QColor(Qt::magenta));
 }
 
 TEST(Skins, PanelsFieldsScrollBarsAndMenusAreDrawnInTheSkin) {
