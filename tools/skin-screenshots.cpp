@@ -1,6 +1,7 @@
 // Pictures of the main window in each of the skin items, with its "工具"
-// menu open (it holds the switched-off item), of its search page and of the
-// about box in each, for looking at. tools/skin-screenshots.sh runs it on a private X server.
+// menu open (it holds the switched-off item) and with its "界面" menu open
+// (the check mark), of its search page and of the about box in each, for
+// looking at. tools/skin-screenshots.sh runs it on a private X server.
 //   skin-screenshots APP_FOLDER MOVIE OUT_FOLDER
 
 #include <QAction>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   w.show();
   if (!QTest::qWaitForWindowExposed(&w)) return 1;
   QMenu* tools = w.menus.menu(QStringLiteral("mnuTools"));
+  QMenu* skins = w.menus.menu(QStringLiteral("mmskins"));
   int written = 0;
   for (int index = 1; index <= w.FileSKN->ListCount() && index <= 13; ++index) {
     w.mmskn_Click(index);
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     const QString name = QStringLiteral("%1-%2").arg(index, 2, 10, QLatin1Char('0')).arg(w.Skn.skinName());
     windowWithMenu(w, tools, tools->menuAction()).save(out.filePath(name + QStringLiteral(".png")));
+    windowWithMenu(w, skins, skins->menuAction()).save(out.filePath(name + QStringLiteral("-skins.png")));
     w.TabStrip1->setCurrentIndex(1);
     QTest::qWait(100);
     w.grab().save(out.filePath(name + QStringLiteral("-search.png")));
