@@ -98,8 +98,6 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent)
   Timer1.start();
 
   Form_Load(commandLine);
-  // Sized and placed once dressed in its skin: its controls are styled
-  // once, in the skin, instead of twice.
   centreOnScreen();
 }
 
@@ -116,16 +114,15 @@ void frmMain::createControls() {
 
   // Created in design order; containers before what they hold. The
   // controls that only hold state and are never shown lie beside the client
-  // area rather than in it: the skin dresses the client area, and would
-  // only spend time on them.
+  // area rather than in it.
   tbToolBar = toolBar("tbToolBar", "命令", client);
   Framectrl = named(new QFrame(client), "Framectrl");
   Framectrl->setFrameStyle(QFrame::Box | QFrame::Sunken);
   TabStrip1 = named(new TabStrip(client), "TabStrip1");
   TabStrip1->addTab(QStringLiteral("本地"), QStringLiteral("local"));
   TabStrip1->addTab(QStringLiteral("搜索"), QStringLiteral("search"));
-  // The search page waits beside the client area until it is first shown:
-  // the skin dresses it then, not at start-up with everything else.
+  // The search page waits beside the client area until it is first shown
+  // (adoptSearchPage).
   Framepal = named(new QFrame(this), "Framepal");
   ListView1 = named(new QListWidget(Framepal), "ListView1");
   ListView1->setAccessibleName(QStringLiteral("搜索结果"));

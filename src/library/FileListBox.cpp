@@ -3,25 +3,32 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QRegularExpression>
+#include <algorithm>
 
-bool MatchesFilePatterns(const QString& name, const QStringList& patterns) {
-  if (patterns.isEmpty()) return true;
+FilePatterns::FilePatterns(const QStringList& patterns) : everything_(patterns.isEmpty()) {
   for (const QString& pattern : patterns) {
-    // The patterns the program uses ("*" and "*.EXT") are matched by hand:
-    // a regular expression is compiled to machine code on its first use.
     const QStringView rest = QStringView(pattern).mid(1);
     const bool plain = !rest.contains(QLatin1Char('*')) && !rest.contains(QLatin1Char('?')) && !rest.contains(QLatin1Char('['));
-    if (pattern == QLatin1String("*")) return true;
-    if (pattern.startsWith(QLatin1String("*.")) && plain) {
-      if (name.endsWith(rest, Qt::CaseInsensitive)) return true;
-      continue;
+    if (pattern == QLatin1String("*")) {
+      everything_ = true;
+    } else if (pattern.startsWith(QLatin1String("*.")) && plain) {
+      suffixes_.append(rest.toString());
+    } else {
+      others_.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                        QRegularExpression::CaseInsensitiveOption));
     }
-    const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern), QRegularExpression::CaseInsensitiveOption);
-    if (glob.match(name).hasMatch()) return true;
   }
-  return false;
 }
+
+bool FilePatterns::matches(const QString& name) const {
+  if (everything_) return true;
+  for (const QString& suffix : suffixes_) {
+    if (name.endsWith(suffix, Qt::CaseInsensitive)) return true;
+  }
+  return std::any_of(others_.begin(), others_.end(), [&](const QRegularExpression& glob) { return glob.match(name).hasMatch(); });
+}
+
+bool MatchesFilePatterns(const QString& name, const QStringList& patterns) { return FilePatterns(patterns).matches(name); }
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -116,9 +123,9 @@ void FileListBox::readFolder() {
   QDir dir(path_);
   dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
   dir.setSorting(QDir::Name | QDir::IgnoreCase);
-  const QStringList patterns = pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  const FilePatterns patterns(pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts));
   QStringList names = dir.entryList();
-  names.removeIf([&](const QString& name) { return !MatchesFilePatterns(name, patterns); });
+  names.removeIf([&](const QString& name) { return !patterns.matches(name); });
   const QString selected = selectedName();
   clear();
   addItems(names);

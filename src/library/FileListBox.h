@@ -2,10 +2,25 @@
 
 #include <QListWidget>
 #include <QPersistentModelIndex>
+#include <QRegularExpression>
 #include <QStringList>
 
-// Whether a file name matches one of the glob patterns of `patterns`
-// (separated by ";"), without regard to case. No pattern matches every name.
+// Glob patterns for file names, matched without regard to case; a name
+// matches when one of them matches it, and no pattern at all matches every
+// name. The patterns the program uses ("*" and "*.EXT") are matched by hand:
+// a regular expression is compiled to machine code on its first use.
+class FilePatterns {
+ public:
+  explicit FilePatterns(const QStringList& patterns);
+  bool matches(const QString& name) const;
+
+ private:
+  bool everything_ = false;
+  QStringList suffixes_;                // ".EXT", from "*.EXT"
+  QList<QRegularExpression> others_;   // the rest, each compiled once
+};
+
+// Whether `name` matches one of `patterns` (see FilePatterns).
 bool MatchesFilePatterns(const QString& name, const QStringList& patterns);
 
 // A list of the files of one folder, by bare name, sorted without regard to

@@ -8,21 +8,26 @@
 namespace ui {
 namespace {
 
-QBrush brush(const SkinFill& f) {
-  if (!f.isGradient()) return QBrush(f.top);
-  QLinearGradient g(0, 0, 0, 1);
-  g.setCoordinateMode(QGradient::ObjectBoundingMode);
-  g.setColorAt(0, f.top);
-  g.setColorAt(1, f.bottom);
-  return QBrush(g);
-}
-
 double luminance(const QColor& c) {
   auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 }  // namespace
+
+QBrush SkinBrush(const SkinFill& fill, const QRectF& area) {
+  if (!fill.isGradient()) return fill.top;
+  QLinearGradient gradient(0, 0, 0, 1);
+  if (area.isNull()) {
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+  } else {
+    gradient.setStart(area.topLeft());
+    gradient.setFinalStop(area.bottomLeft());
+  }
+  gradient.setColorAt(0, fill.top);
+  gradient.setColorAt(1, fill.bottom);
+  return gradient;
+}
 
 double ContrastRatio(const QColor& a, const QColor& b) {
   const double la = luminance(a), lb = luminance(b);
@@ -31,7 +36,7 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 
 QPalette SkinPalette(const Skin& s) {
   QPalette p;
-  const QBrush window = s.windowImage.isNull() ? brush(s.window) : QBrush(QPixmap::fromImage(s.windowImage));
+  const QBrush window = s.windowImage.isNull() ? SkinBrush(s.window) : QBrush(QPixmap::fromImage(s.windowImage));
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     p.setBrush(group, QPalette::Window, window);
     p.setColor(group, QPalette::WindowText, s.windowText);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
+#include <QRectF>
 #include <QPalette>
 
 #include "ui/SkinFile.h"
 
 namespace ui {
+
+// A fill as a brush: one colour, or its gradient from top to bottom over
+// `area`; without an area, over whatever shape the brush fills.
+QBrush SkinBrush(const SkinFill& fill, const QRectF& area = QRectF());
 
 // The palette a skinned window wears: its own fill (its gradient or
 // picture too), and the colours of text, fields and selection in every

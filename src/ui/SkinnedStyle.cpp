@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
-#include <QLinearGradient>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,16 +17,6 @@
 
 namespace ui {
 namespace {
-
-// A fill over `area`: one colour, or its gradient from the top of the area
-// to its bottom.
-QBrush brush(const SkinFill& fill, const QRectF& area) {
-  if (!fill.isGradient()) return fill.top;
-  QLinearGradient gradient(area.topLeft(), area.bottomLeft());
-  gradient.setColorAt(0, fill.top);
-  gradient.setColorAt(1, fill.bottom);
-  return gradient;
-}
 
 // A filled box with a border of `width` pixels inside `rect`, its corners
 // rounded by `radius`.
@@ -71,6 +61,12 @@ bool isPanel(const QWidget* widget) { return widget && widget->metaObject() == &
 bool isToolStrip(const QWidget* widget) { return widget && widget->inherits("ToolStrip"); }
 bool isPopup(const QWidget* widget) { return widget->isWindow() && widget->windowType() == Qt::Popup; }
 
+// The menu bar's fill: its gradient runs over the whole bar, not over each
+// title.
+QBrush menuBarBrush(const Skin& s, const QWidget* bar, const QRect& painted) {
+  return SkinBrush(s.menuBar, bar ? QRectF(bar->rect()) : QRectF(painted));
+}
+
 // A palette that sets one colour and takes every other from the parent.
 QPalette oneColour(QPalette::ColorRole role, const QColor& color) {
   QPalette palette;
@@ -78,7 +74,7 @@ QPalette oneColour(QPalette::ColorRole role, const QColor& color) {
   return palette;
 }
 
-// A menu's palette: Fusion draws menu items from these roles.
+// A menu's palette: the base style draws menu items from these roles.
 QPalette menuPalette(QPalette palette, const Skin& s) {
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     const QColor text = group == QPalette::Disabled ? s.menuDisabledText : s.menuText;
@@ -114,7 +110,6 @@ void SkinnedStyle::dress(QWidget* window, std::shared_ptr<const Skin> skin) {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget->testAttribute(Qt::WA_WState_Polished)) dressControl(widget, *skin);
   }
-  window->update();
 }
 
 const Skin* SkinnedStyle::skinOf(const QWidget* widget) const {
@@ -136,8 +131,9 @@ void SkinnedStyle::dressControl(QWidget* widget, const Skin& skin) const {
     widget->setPalette(oneColour(QPalette::Highlight, skin.focus));  // the colour of its focus mark
   } else if (isPopup(widget)) {
     // A menu or a combo box's list: a window of its own, which does not take
-    // its owner's palette.
-    widget->setPalette(SkinPalette(skin));
+    // its owner's palette. A menu's items are drawn from its palette.
+    const QPalette palette = SkinPalette(skin);
+    widget->setPalette(qobject_cast<QMenu*>(widget) ? menuPalette(palette, skin) : palette);
   }
   if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QScrollBar*>(widget) || qobject_cast<QTabBar*>(widget) ||
       qobject_cast<QMenuBar*>(widget)) {
@@ -173,7 +169,7 @@ void SkinnedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
   switch (element) {
     case PE_Widget:
       if (isToolStrip(widget)) {
-        painter->fillRect(r, brush(s->toolStrip, r));
+        painter->fillRect(r, SkinBrush(s->toolStrip, r));
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), s->toolStripBorder);
         return;
       }
@@ -181,9 +177,9 @@ void SkinnedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     case PE_PanelButtonCommand: {
       const bool focused = option->state & State_HasFocus;
       const QBrush fill = !enabled                                     ? QBrush(s->buttonDisabled)
-                          : option->state & (State_Sunken | State_On) ? brush(s->buttonPressed, r)
-                          : option->state & State_MouseOver            ? brush(s->buttonHover, r)
-                                                                       : brush(s->button, r);
+                          : option->state & (State_Sunken | State_On) ? SkinBrush(s->buttonPressed, r)
+                          : option->state & State_MouseOver            ? SkinBrush(s->buttonHover, r)
+                                                                       : SkinBrush(s->button, r);
       box(painter, r, fill, focused ? s->focus : s->buttonBorder, s->buttonRadius, focused ? 2 : 1);
       return;
     }
@@ -202,7 +198,7 @@ void SkinnedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
       return;
     case PE_PanelLineEdit:
       if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-        painter->fillRect(r, option->state & State_ReadOnly ? brush(s->panel, r) : QBrush(s->field));
+        painter->fillRect(r, option->state & State_ReadOnly ? SkinBrush(s->panel, r) : QBrush(s->field));
         if (frame->lineWidth > 0) proxy()->drawPrimitive(PE_FrameLineEdit, option, painter, widget);
         return;
       }
@@ -211,12 +207,12 @@ void SkinnedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
       box(painter, r, Qt::NoBrush, option->state & State_HasFocus ? s->focus : s->fieldBorder, 0);
       return;
     case PE_FrameTabWidget:
-      box(painter, r, brush(s->panel, r), s->panelBorder, 0);
+      box(painter, r, SkinBrush(s->panel, r), s->panelBorder, 0);
       return;
     case PE_FrameTabBarBase:
       return;  // the pane's border lies under the tabs
     case PE_PanelMenuBar:
-      painter->fillRect(r, brush(s->menuBar, widget ? QRectF(widget->rect()) : QRectF(r)));
+      painter->fillRect(r, menuBarBrush(*s, widget, r));
       return;
     case PE_PanelMenu:
       painter->fillRect(r, s->menu);
@@ -238,7 +234,7 @@ void SkinnedStyle::drawControl(ControlElement element, const QStyleOption* optio
   switch (element) {
     case CE_ShapedFrame:
       if (isPanel(widget)) {
-        box(painter, r, brush(s->panel, r), s->panelBorder, s->panelRadius);
+        box(painter, r, SkinBrush(s->panel, r), s->panelBorder, s->panelRadius);
         return;
       }
       if (qobject_cast<const QAbstractScrollArea*>(widget)) {
@@ -250,11 +246,11 @@ void SkinnedStyle::drawControl(ControlElement element, const QStyleOption* optio
       }
       break;
     case CE_MenuBarEmptyArea:
-      painter->fillRect(r, brush(s->menuBar, widget ? QRectF(widget->rect()) : QRectF(r)));
+      painter->fillRect(r, menuBarBrush(*s, widget, r));
       return;
     case CE_MenuBarItem:
       if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-        painter->fillRect(r, brush(s->menuBar, widget ? QRectF(widget->rect()) : QRectF(r)));
+        painter->fillRect(r, menuBarBrush(*s, widget, r));
         const bool selected = (item->state & State_Selected) && (item->state & State_Enabled);
         if (selected) painter->fillRect(r, s->menuSelected);
         QPalette palette = item->palette;
@@ -273,11 +269,8 @@ void SkinnedStyle::drawControl(ControlElement element, const QStyleOption* optio
           painter->fillRect(QRect(r.left() + 6, r.center().y(), r.width() - 12, 1), s->menuBorder);
           return;
         }
-        QStyleOptionMenuItem mapped = *item;
-        mapped.palette = menuPalette(item->palette, *s);
-        return QProxyStyle::drawControl(element, &mapped, painter, widget);
       }
-      break;
+      break;  // the menu's palette holds the skin's menu colours
     case CE_MenuEmptyArea:
       return;  // the menu's panel lies under it
     case CE_TabBarTabShape:
@@ -328,7 +321,7 @@ void SkinnedStyle::drawComplexControl(ComplexControl control, const QStyleOption
       if (combo->editable) {
         box(painter, r, s->field, focused ? s->focus : s->fieldBorder, 0);
       } else {
-        box(painter, r, brush(s->button, r), focused ? s->focus : s->buttonBorder, s->buttonRadius);
+        box(painter, r, SkinBrush(s->button, r), focused ? s->focus : s->buttonBorder, s->buttonRadius);
       }
       const QRect place = proxy()->subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget);
       const QColor ink = !(option->state & State_Enabled) ? s->buttonDisabledText : combo->editable ? s->fieldText : s->buttonText;
@@ -367,7 +360,7 @@ void SkinnedStyle::drawScrollBar(const QStyleOptionComplex* option, QPainter* pa
     const QRect place = proxy()->subControlRect(CC_ScrollBar, bar, part, widget);
     if (!place.isValid()) continue;
     const bool pressed = (bar->activeSubControls & part) && (bar->state & State_Sunken);
-    box(painter, place, brush(pressed ? s.buttonPressed : s.button, place), s.panelBorder, 0);
+    box(painter, place, SkinBrush(pressed ? s.buttonPressed : s.button, place), s.panelBorder, 0);
     arrow(painter, place, direction, enabled ? s.buttonText : s.buttonDisabledText);
   }
 
