@@ -99,6 +99,19 @@ void drawGlyph(Glyph glyph, QPainter& p, double size, const QColor& color) {
       p.drawPolygon(triangle(2.5, 11.5, true));
       p.drawRect(QRectF(11.5, 3, 2, 10));
       break;
+    case Glyph::MoreRight:
+    case Glyph::MoreDown: {
+      // Two chevrons, ">>" or turned a quarter to point down.
+      if (glyph == Glyph::MoreDown) {
+        p.translate(16, 0);
+        p.rotate(90);
+      }
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawPolyline(QPolygonF({{3.5, 4}, {7.5, 8}, {3.5, 12}}));
+      p.drawPolyline(QPolygonF({{8.5, 4}, {12.5, 8}, {8.5, 12}}));
+      break;
+    }
   }
 }
 

@@ -16,8 +16,9 @@ using IconPainter = std::function<void(QPainter& painter, double size, const QCo
 // (disabled icons in its disabled text colour).
 QIcon PaintedIcon(IconPainter paint, const QColor& color = QColor());
 
-// The program's own pictures for its toolbars.
-enum class Glyph { Open, Save, Play, Stop, First, Back, Forward, Last };
+// The program's own pictures for its toolbars and bars.
+// MoreRight and MoreDown mark a bar's overflow button.
+enum class Glyph { Open, Save, Play, Stop, First, Back, Forward, Last, MoreRight, MoreDown };
 QIcon GlyphIcon(Glyph glyph, const QColor& color = QColor());
 
 }  // namespace ui

@@ -91,7 +91,16 @@ bool readImage(Skin& skin, const QString& name, const QString& folder) {
   const QFileInfo info(QDir(folder).filePath(name));
   // Not a link: it could lead out of the folder.
   if (info.isSymLink() || !info.isFile() || info.size() > kMaxSkinImageBytes) return false;
-  QImageReader reader(info.filePath());
+  QFile file(info.filePath());
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&file);
+  // A format known from the file's first bytes is read by its own reader
+  // alone; left to guess, the first image read at start-up would load every
+  // image-format plugin to ask each one.
+  if (const QByteArray format = ImageFormatOf(file.peek(8)); !format.isEmpty()) {
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+  }
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxSkinImageSide || size.height() > kMaxSkinImageSide) return false;
   skin.windowImage = reader.read();
@@ -168,6 +177,13 @@ std::optional<Skin> refuse(QString* error, const QString& why) {
 }
 
 }  // namespace
+
+QByteArray ImageFormatOf(const QByteArray& head) {
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (head.startsWith("\xff\xd8\xff")) return "jpeg";
+  if (head.startsWith("BM")) return "bmp";
+  return {};
+}
 
 std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QString* error) {
   if (text.size() > kMaxSkinFileBytes) return refuse(error, QStringLiteral("the file is too large"));

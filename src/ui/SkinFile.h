@@ -63,4 +63,8 @@ std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QSt
 // Reads the file at `path` (at most kMaxSkinFileBytes, a regular file).
 std::optional<Skin> ReadSkinFile(const QString& path, QString* error = nullptr);
 
+// "png", "jpeg" or "bmp" for an image file beginning with `head` (its first
+// eight bytes), empty for any other.
+QByteArray ImageFormatOf(const QByteArray& head);
+
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 
+#include "ui/PaintedIcon.h"
 #include "ui/SkinStyle.h"
 
 namespace ui {
@@ -150,6 +151,16 @@ int SkinnedStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
   // A field's border is one pixel wide: its text gets the room.
   if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit*>(widget) && skinOf(widget)) return 1;
   return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QIcon SkinnedStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  // Every menu bar and tool bar asks for its overflow button's picture when
+  // it is made. The base style reads it from image files, and the first
+  // image read loads every image-format plugin: painted, it costs nothing
+  // until the button shows.
+  if (icon == SP_ToolBarHorizontalExtensionButton) return GlyphIcon(Glyph::MoreRight);
+  if (icon == SP_ToolBarVerticalExtensionButton) return GlyphIcon(Glyph::MoreDown);
+  return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 QSize SkinnedStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

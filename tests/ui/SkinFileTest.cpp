@@ -185,6 +185,51 @@ TEST(Skins, ABrokenFileIsRefusedAsAWhole) {
   EXPECT_EQ(skin->windowText, QColor(0x1d, 0x3b, 0x1d));
 }
 
+// Whether any image-format plugin has been loaded into this test program
+// (each test runs as a program of its own).
+bool imagePluginLoaded() {
+  return readFile(QStringLiteral("/proc/self/maps")).contains("/imageformats/");
+}
+
+// A skin's picture and a menu bar's overflow button are read without the
+// image-format plugins: guessing a picture's format would load every one
+// of them, at start-up.
+TEST(Skins, PicturesAndTheMenuBarLoadNoImagePlugin) {
+  struct Case {
+    QByteArray head;
+    QByteArray format;
+  } heads[] = {
+      {"\x89PNG\r\n\x1a\n....", "png"}, {"\xff\xd8\xff\xe0..JFIF", "jpeg"}, {"BM6\x00\x00\x00", "bmp"},
+      {"GIF89a..", ""}, {"\x89PNG", ""}, {"", ""}, {"not a picture", ""},
+  };
+  for (const Case& c : heads) EXPECT_EQ(ui::ImageFormatOf(c.head), c.format) << c.head.toHex().constData();
+
+  ASSERT_FALSE(imagePluginLoaded()) << "loaded before the test began";
+  ui::SkinnedStyle::Installed();
+  QMainWindow window;
+  const QIcon more = window.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, window.menuBar());
+  EXPECT_FALSE(more.pixmap(16).toImage().isNull());
+  for (const char* name : {"Paper.skn", "galaxy.skn"}) {
+    const auto skin = ui::ReadSkinFile(QDir(kSkins).filePath(QLatin1String(name)));
+    ASSERT_TRUE(skin) << name;
+    EXPECT_FALSE(skin->windowImage.isNull()) << name;
+  }
+  EXPECT_FALSE(imagePluginLoaded());
+
+  // Pictures in the other formats a skin may use still read, at their size.
+  QTemporaryDir dir;
+  const QByteArray good = readFile(QDir(kSkins).filePath(QStringLiteral("green.skn")));
+  QImage picture(24, 16, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  for (const char* format : {"jpeg", "bmp"}) {
+    const QString name = QStringLiteral("picture.") + QLatin1String(format);
+    ASSERT_TRUE(picture.save(dir.filePath(name), format)) << format;
+    const auto skin = ui::ParseSkin(QByteArray(good).replace("[panel]", "image = " + name.toUtf8() + "\n\n[panel]"), dir.path());
+    ASSERT_TRUE(skin) << format;
+    EXPECT_EQ(skin->windowImage.size(), picture.size()) << format;
+  }
+}
+
 TEST(Skins, ALoadThatFailsKeepsTheSkinHeldAndTheWindowsLook) {
   QTemporaryDir dir;
   ui::Skn skn;
