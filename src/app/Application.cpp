@@ -3,14 +3,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QAccessible>
-#include <QBuffer>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QImageReader>
-#include <QMimeDatabase>
 #include <QThreadPool>
 #include <QTimer>
+#include <functional>
 #include <thread>
 
 #include "ui/AppIcon.h"
@@ -31,46 +29,42 @@ void NameApplication() {
 
 namespace {
 
-// Waits for the first paint of any widget, then gives the program its icon.
-class IconAfterFirstPaint : public QObject {
+// Waits for the first paint of any widget, then runs its work once.
+class AfterFirstPaintFilter : public QObject {
  public:
-  IconAfterFirstPaint(QIcon icon, QObject* parent) : QObject(parent), icon_(std::move(icon)) {}
+  AfterFirstPaintFilter(std::function<void()> work, QObject* parent) : QObject(parent), work_(std::move(work)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
       QCoreApplication::instance()->removeEventFilter(this);
       // After the paint under way has reached the screen.
-      QTimer::singleShot(0, QCoreApplication::instance(), [icon = icon_] { QApplication::setWindowIcon(icon); });
+      QTimer::singleShot(0, QCoreApplication::instance(), std::move(work_));
       deleteLater();
     }
     return false;
   }
 
  private:
-  QIcon icon_;
+  std::function<void()> work_;
 };
 
 }  // namespace
 
-void SetWindowIconAfterFirstPaint(const QIcon& icon) {
+void AfterFirstPaint(std::function<void()> work) {
   QCoreApplication* application = QCoreApplication::instance();
-  application->installEventFilter(new IconAfterFirstPaint(icon, application));
+  application->installEventFilter(new AfterFirstPaintFilter(std::move(work), application));
+}
+
+void SetWindowIconAfterFirstPaint(const QIcon& icon) {
+  AfterFirstPaint([icon] { QApplication::setWindowIcon(icon); });
 }
 
 void PrepareSharedDataInBackground() {
-  // Each of these is read once per program, on first use, into data every
-  // thread shares: the list of installed fonts (the first text), the image
-  // plugins (the menu bar's first icon loads them all) and the MIME database
-  // (the file type registration), in the order the window needs them. The
-  // plugins come after the fonts: loading them while the window's first
-  // controls were made slowed those down. Each is safe to use from any
-  // thread. The global pool is waited for when the application object goes.
-  QThreadPool::globalInstance()->start([] {
-    QFontDatabase::families();
-    QBuffer nothing;
-    QImageReader(&nothing, "png").canRead();
-    QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-shockwave-flash"));
-  });
+  // The list of installed fonts is read once per program, on first use,
+  // into data every thread shares; the window's first text needs it. It is
+  // safe to read from any thread. The global pool is waited for when the
+  // application object goes.
+  QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
 }
 
 std::unique_ptr<QApplication> CreateApplication(char* programName) {

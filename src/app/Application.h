@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 namespace app {
@@ -13,15 +14,18 @@ namespace app {
 // background (below) while the main window is built.
 std::unique_ptr<QApplication> CreateApplication(char* programName);
 
+// Runs `work` once, on the main thread, just after the first paint of any
+// widget: for what the first showing of the main window need not wait for.
+void AfterFirstPaint(std::function<void()> work);
+
 // Gives the program `icon` (every window's, unless it has its own) once a
 // widget has first been painted. A window's icon is drawn at several sizes
 // and sent to the display when the window is made; the main window's first
 // showing need not wait for that.
 void SetWindowIconAfterFirstPaint(const QIcon& icon);
 
-// Starts reading, on a pool thread, the data Qt loads on first use and
-// shares between threads: image plugins, the MIME database, the font list.
-// Only saves time; nothing waits for it.
+// Starts reading, on a pool thread, the font list Qt loads on first use and
+// shares between threads. Only saves time; nothing waits for it.
 void PrepareSharedDataInBackground();
 
 // The application's names: "tevora" (the X11 window class), no display name

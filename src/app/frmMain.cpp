@@ -20,10 +20,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/DroppedMovie.h"
 #include "app/FileAssociation.h"
 #include "app/TabStrip.h"
@@ -287,7 +289,9 @@ void frmMain::centreOnScreen() {
 }
 
 void frmMain::Form_Load(const QString& commandLine) {
-  app::RegisterFileType();
+  // The file type is registered off the main thread once the window has
+  // first been painted: the window does not wait for the MIME database.
+  app::AfterFirstPaint([] { QThreadPool::globalInstance()->start(app::RegisterFileType); });
   WebBrowser1->Navigate(settings::ApplicationFolder() + QStringLiteral("/wel.htm"));
   PlaceSidePanels();
   // Without its folder the listing would show another one: no skins then.

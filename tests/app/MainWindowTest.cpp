@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include "ui/ToolStrip.h"
 
 #include "Fixtures.h"
@@ -317,10 +318,21 @@ TEST_F(MainWindowTest, ShutdownClosesTheOtherWindowsLastOpenedFirst) {
   EXPECT_EQ(closed, (QStringList{"frmAbout", "Formfull", "Formopen"}));
 }
 
-TEST_F(MainWindowTest, StartUpRegistersTheFileAssociation) {
+// Once the window has first been painted, not before: its first showing
+// does not wait for the MIME database.
+TEST_F(MainWindowTest, StartUpRegistersTheFileAssociationOnceTheWindowIsPainted) {
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                           QStringLiteral("/applications/tevora.desktop");
   QFile::remove(desktop);
   frmMain w(QString{});
-  EXPECT_TRUE(QFile::exists(desktop));
+  QCoreApplication::processEvents();
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_FALSE(QFile::exists(desktop));
+
+  w.show();
+  EXPECT_TRUE(waitFor([&] { return QFile::exists(desktop); }));
+  QThreadPool::globalInstance()->waitForDone();
+  QFile entry(desktop);
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(entry.readAll().contains(QFile::encodeName(app.file(QStringLiteral("tevora")))));
 }
