@@ -15,8 +15,14 @@ skins=${3:-}
 if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${TEVORA_BENCH_XVFB:-}" ] && command -v xvfb-run >/dev/null; then
   exec env TEVORA_BENCH_XVFB=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+build=$(cd "$build" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# Started from the desktop, a program's working folder is the home folder:
+# the probes start in the temporary one, so that the local movie list, which
+# shows the working folder while none is chosen, lists the same few files
+# wherever the bench is run from.
+cd "$tmp"
 export HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
