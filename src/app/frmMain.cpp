@@ -123,12 +123,9 @@ void frmMain::createControls() {
   TabStrip1 = named(new TabStrip(client), "TabStrip1");
   TabStrip1->addTab(QStringLiteral("本地"), QStringLiteral("local"));
   TabStrip1->addTab(QStringLiteral("搜索"), QStringLiteral("search"));
-  // The search page waits beside the client area until it is first shown
-  // (adoptSearchPage).
+  // The search page waits beside the client area, empty, until it is first
+  // shown (adoptSearchPage makes its controls).
   Framepal = named(new QFrame(this), "Framepal");
-  ListView1 = named(new QListWidget(Framepal), "ListView1");
-  ListView1->setAccessibleName(QStringLiteral("搜索结果"));
-  Command1 = button("Command1", "搜", "", Framepal);
   Textssknid = named(new QLineEdit(this), "Textssknid");
   Textssknid->hide();
   lvListView = named(new QListWidget(this), "lvListView");
@@ -139,16 +136,11 @@ void frmMain::createControls() {
   File1->setAccessibleName(QStringLiteral("本地影片"));
   new library::MoviePictures(File1);  // each movie with a small picture of its first frame
   Command2 = button("Command2", "设置", "设置本地文件夹", Framelocal);
-  Combo1 = named(new QComboBox(Framepal), "Combo1");
-  Combo1->setInsertPolicy(QComboBox::NoInsert);
-  Combo1->setAccessibleName(QStringLiteral("搜索关键词"));
   Textfo = named(new QLineEdit(QStringLiteral("Text2"), this), "Textfo");
   Textfo->hide();
   Command3 = button("Command3", "刷新", "刷新本地文件夹", Framelocal);
   Command4 = button("Command4", "打开", "打开本地文件夹", Framelocal);
-  Label2 = named(new QLabel(QStringLiteral("搜索Flash:"), Framepal), "Label2");
   WebBrowser1 = named(new WelcomeBrowser(Framectrl), "WebBrowser1");
-  Command5 = button("Command5", "百度", "", Framepal);
   FileSKN = named(new FileListBox(this), "FileSKN");
   FileSKN->setPattern(QStringLiteral("*.SKN"));
   FileSKN->hide();
@@ -188,9 +180,31 @@ void frmMain::createControls() {
 
 void frmMain::createSearch() {
   search_ = new library::MovieSearch(endpoints_.searchHost, endpoints_.linkServer, this);
+  connect(search_, &library::MovieSearch::failed, this, [this] {
+    ui::ShowInformation(this, QStringLiteral("提示！"), QStringLiteral("查询出错，不能访问网络,请检查是否已联网！"));
+  });
+}
+
+void frmMain::createSearchPage() {
+  // In design order, as the other controls; a search can only start from
+  // here, so what it shows its results in is made here too.
+  ListView1 = named(new QListWidget(Framepal), "ListView1");
+  ListView1->setAccessibleName(QStringLiteral("搜索结果"));
+  Command1 = button("Command1", "搜", "", Framepal);
+  Combo1 = named(new QComboBox(Framepal), "Combo1");
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+  Combo1->setAccessibleName(QStringLiteral("搜索关键词"));
+  Label2 = named(new QLabel(QStringLiteral("搜索Flash:"), Framepal), "Label2");
+  Command5 = button("Command5", "百度", "", Framepal);
+  for (QWidget* control : Framepal->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) placeByDesign(control);
+  if (!keywords_.isEmpty()) {
+    Combo1->addItems(keywords_);
+    // Offered in the list; the box itself starts empty.
+    Combo1->setCurrentIndex(-1);
+  }
+
   // A slim bar with "取消" over the foot of the result list while a search runs.
-  const app::ControlDesign* design = app::FindControlDesign("ListView1");
-  const QRect list = app::TwipsToPixels(QRect(design->left, design->top, design->width, design->height));
+  const QRect list = ListView1->geometry();
   searchProgress = named(new QProgressBar(Framepal), "searchProgress");
   searchProgress->setAccessibleName(QStringLiteral("搜索进度"));
   searchProgress->setTextVisible(false);
@@ -201,16 +215,13 @@ void frmMain::createSearch() {
   searchCancel->setGeometry(list.right() - kCancelWidth - 1, list.bottom() - kBarHeight - 1, kCancelWidth, kBarHeight);
   searchProgress->hide();
   searchCancel->hide();
+  applyTabOrder();
 
   connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
   connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
   connect(ListView1, &QListWidget::itemClicked, this, &frmMain::ListView1_ItemClick);
   onEnter(ListView1, [this] { ListView1_ItemClick(ListView1->currentItem()); });
   connect(searchCancel, &QPushButton::clicked, search_, &library::MovieSearch::cancel);
-
-  connect(search_, &library::MovieSearch::failed, this, [this] {
-    ui::ShowInformation(this, QStringLiteral("提示！"), QStringLiteral("查询出错，不能访问网络,请检查是否已联网！"));
-  });
   connect(search_, &library::MovieSearch::started, this, [this](int links) {
     ListView1->clear();
     searchProgress->setRange(0, std::max(links, 1));
@@ -230,7 +241,8 @@ void frmMain::createSearch() {
 
 void frmMain::Command1_Click() {
   if (search_->isRunning()) return;  // one search at a time
-  const QString keyword = Combo1->currentText();
+  // Nothing is typed while the page has not been shown.
+  const QString keyword = Combo1 ? Combo1->currentText() : QString();
   if (keyword.isEmpty()) {
     ui::ShowInformation(this, QStringLiteral("提示！"), QStringLiteral("请输入关键词！"));
     return;
@@ -245,7 +257,7 @@ void frmMain::Command1_Click() {
 }
 
 void frmMain::Command5_Click() {
-  const QString keyword = Combo1->currentText();
+  const QString keyword = Combo1 ? Combo1->currentText() : QString();
   if (keyword.isEmpty()) return;
   ui::OpenOnDesktop(library::WebSearchAddress(endpoints_.webSearchHost, keyword));
 }
@@ -257,13 +269,22 @@ void frmMain::ListView1_ItemClick(QListWidgetItem* item) {
 void frmMain::applyDesign() {
   // In the client area, or beside it for the controls that are never shown
   // and the search page until it shows.
-  auto control = [this](const char* name) { return findChild<QWidget*>(QLatin1String(name)); };
+  for (const app::ControlDesign& c : app::MainWindowDesign()) {
+    if (auto* w = findChild<QWidget*>(QLatin1String(c.name))) w->setGeometry(app::TwipsToPixels(QRect(c.left, c.top, c.width, c.height)));
+  }
+  applyTabOrder();
+}
+
+void frmMain::placeByDesign(QWidget* control) {
+  if (const app::ControlDesign* c = app::FindControlDesign(control->objectName().toLatin1().constData())) {
+    control->setGeometry(app::TwipsToPixels(QRect(c->left, c->top, c->width, c->height)));
+  }
+}
+
+void frmMain::applyTabOrder() {
   std::vector<std::pair<int, QWidget*>> byTab;
   for (const app::ControlDesign& c : app::MainWindowDesign()) {
-    QWidget* w = control(c.name);
-    if (!w) continue;
-    w->setGeometry(app::TwipsToPixels(QRect(c.left, c.top, c.width, c.height)));
-    byTab.emplace_back(c.tab, w);
+    if (auto* w = findChild<QWidget*>(QLatin1String(c.name))) byTab.emplace_back(c.tab, w);
   }
   std::stable_sort(byTab.begin(), byTab.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   QWidget* previous = nullptr;
@@ -303,11 +324,10 @@ void frmMain::Form_Load(const QString& commandLine) {
   const int keywordCount =
       settings::ToInteger16(ini.GetValue(QStringLiteral("songer"), QStringLiteral("songercount"))).value_or(0);
   if (keywordCount > 0) {
+    // For the keyword box, made when the search page first shows.
     QStringList keys;
     for (int i = 1; i <= keywordCount; ++i) keys.append(QStringLiteral("s%1").arg(i));
-    Combo1->addItems(ini.GetValues(QStringLiteral("songer"), keys));
-    // Offered in the list; the box itself starts empty.
-    Combo1->setCurrentIndex(-1);
+    keywords_ = ini.GetValues(QStringLiteral("songer"), keys);
   }
   File1->setPath(localFolder);
   RestoreSkin();
@@ -317,9 +337,10 @@ void frmMain::Form_Load(const QString& commandLine) {
 void frmMain::adoptSearchPage() {
   QWidget* client = centralWidget();
   if (Framepal->parentWidget() == client) return;
-  // The keyword box becomes a field only now: its line edit, completer and
-  // list popup cost start-up time for a page not yet seen. Its list, read
-  // from the settings, shows as before.
+  // The page's controls are made only now: they cost start-up time for a
+  // page not yet seen. The keywords read from the settings at start-up are
+  // its keyword box's list.
+  createSearchPage();
   Combo1->setEditable(true);
   Combo1->setCompleter(nullptr);  // the keyword is what was typed, not a stored one it begins
   connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::Command1_Click);  // Combo1_KeyPress

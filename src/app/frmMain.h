@@ -161,6 +161,11 @@ class frmMain : public QMainWindow {
   void onMenu(const QString& name, int index);
   void addKeyboardShortcuts();
   void createSearch();
+  void createSearchPage();
+  // Puts `control` where the design table says, if it names it.
+  void placeByDesign(QWidget* control);
+  // Links the made controls in the design's tab order.
+  void applyTabOrder();
   void onEnter(QWidget* list, std::function<void()> action);
   // Saves the current movie to `path`, showing the progress of a long save.
   void saveMovieTo(const QString& path);
@@ -168,6 +173,7 @@ class frmMain : public QMainWindow {
   settings::Endpoints endpoints_;
   QList<QPointer<QWidget>> openedWindows_;
   QString savedName_;  // the name chosen in the save dialog before
+  QStringList keywords_;  // the keyword box's list, from the settings
   library::MovieSearch* search_ = nullptr;
   bool skinsListed_ = false;  // FileSKN lists the skins folder
 };

@@ -34,7 +34,11 @@ class MainWindowTest : public ::testing::Test {
   TempAppFolder app{QString::fromStdString(server.host())};
 
   void settingsFile(const QByteArray& text) { app.write(QStringLiteral("setting.ini"), text); }
-  QStringList keywords(const frmMain& w) {
+  // The search page's controls are made when it first shows.
+  static void showSearchPage(frmMain& w) { w.TabStrip1->setCurrentIndex(1); }
+  // The keyword box's list, as the search page shows it.
+  QStringList keywords(frmMain& w) {
+    showSearchPage(w);
     QStringList items;
     for (int i = 0; i < w.Combo1->count(); ++i) items.append(w.Combo1->itemText(i));
     return items;
@@ -56,6 +60,11 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
   EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(w.minimumSize(), w.maximumSize());  // the user cannot resize it
 
+  // The search page's controls are made when the page first shows, not at
+  // start-up; then they too stand where the design puts them.
+  EXPECT_EQ(w.ListView1, nullptr);
+  EXPECT_TRUE(w.Framepal->findChildren<QWidget*>().isEmpty());
+  showSearchPage(w);
   for (const app::ControlDesign& c : app::MainWindowDesign()) {
     const QString name = QLatin1String(c.name);
     if (name == QLatin1String("Framepal") || name == QLatin1String("Framelocal") || name == QLatin1String("File1")) {
@@ -222,6 +231,7 @@ TEST_F(MainWindowTest, BrokenSettingsFileStartsWithDefaults) {
   settingsFile(junk + "\n[songer\nsongercount=32767\n");
   frmMain w(QString{});
   EXPECT_EQ(w.File1->Path(), QDir::currentPath());
+  showSearchPage(w);
   EXPECT_EQ(w.Combo1->count(), 32767);  // as many empty entries as it says
   EXPECT_EQ(w.sf1->Movie(), QString());
 }
