@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -128,7 +129,9 @@ void frmMain::createControls() {
   Framepal = named(new QFrame(this), "Framepal");
   Textssknid = named(new QLineEdit(this), "Textssknid");
   Textssknid->hide();
-  lvListView = named(new QListWidget(this), "lvListView");
+  // Holds no items: only its view mode is read. A plain view has no model
+  // to set up.
+  lvListView = named(new QListView(this), "lvListView");
   lvListView->setViewMode(QListView::IconMode);
   lvListView->hide();
   Framelocal = named(new QFrame(client), "Framelocal");

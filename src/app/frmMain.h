@@ -22,6 +22,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
@@ -51,7 +52,7 @@ class frmMain : public QMainWindow {
   QListWidget* ListView1 = nullptr;
   QPushButton* Command1 = nullptr;
   QLineEdit* Textssknid = nullptr;
-  QListWidget* lvListView = nullptr;
+  QListView* lvListView = nullptr;
   QFrame* Framelocal = nullptr;
   FileListBox* File1 = nullptr;
   QPushButton* Command2 = nullptr;

@@ -13,7 +13,8 @@ ToolStrip::ToolStrip(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout
 }
 
 QAction* ToolStrip::addButton(ui::Glyph glyph, const QString& key, const QString& tip) {
-  auto* action = new QAction(ui::GlyphIcon(glyph, palette().color(QPalette::WindowText)), QString(), this);
+  glyphColor_ = palette().color(QPalette::WindowText);
+  auto* action = new QAction(ui::GlyphIcon(glyph, glyphColor_), QString(), this);
   glyphs_.append({action, glyph});
   action->setData(key);
   action->setToolTip(tip);
@@ -37,5 +38,9 @@ void ToolStrip::changeEvent(QEvent* event) {
 
 void ToolStrip::paintGlyphs() {
   const QColor color = palette().color(QPalette::WindowText);
+  // A palette change that keeps the colour (one given to the whole window)
+  // leaves the pictures as they are.
+  if (color == glyphColor_) return;
+  glyphColor_ = color;
   for (const auto& [action, glyph] : glyphs_) action->setIcon(ui::GlyphIcon(glyph, color));
 }

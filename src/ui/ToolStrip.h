@@ -32,4 +32,5 @@ class ToolStrip : public QWidget {
 
   QHBoxLayout* layout_;
   QList<QPair<QAction*, ui::Glyph>> glyphs_;
+  QColor glyphColor_;  // the colour the pictures are painted in
 };
