@@ -77,12 +77,11 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
   // Before the first control: a style set later polishes every control again.
   ui::SkinnedStyle::Installed();
   fonts.join();
-  // The accessibility bridge connects to the session bus before the work in
-  // the background starts: with no bus address given, the connection forks
-  // a helper and waits for it, and beside the busy thread that wait took
-  // about a millisecond longer.
-  QAccessible::isActive();
+  // The font list is read while the accessibility bridge connects to the
+  // session bus, which mostly waits (with no bus address given, for a helper
+  // process): the window's first text then finds it read.
   PrepareSharedDataInBackground();
+  QAccessible::isActive();
 
   NameApplication();
   QGuiApplication::setDesktopFileName(QStringLiteral("tevora"));
