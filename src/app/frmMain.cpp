@@ -73,6 +73,9 @@ cIniFile settingsFile() {
   return ini;
 }
 
+// Where the design table puts a control, in pixels.
+QRect designRect(const app::ControlDesign& c) { return app::TwipsToPixels(QRect(c.left, c.top, c.width, c.height)); }
+
 ToolStrip* toolBar(const char* name, const char* accessible, QWidget* parent) {
   auto* bar = named(new ToolStrip(parent), name);
   bar->setAccessibleName(QString::fromUtf8(accessible));
@@ -269,29 +272,35 @@ void frmMain::ListView1_ItemClick(QListWidgetItem* item) {
   if (item) OpenMovie(item->data(Qt::UserRole).toString());
 }
 
+std::vector<std::pair<const app::ControlDesign*, QWidget*>> frmMain::designControls() const {
+  // One walk over the window's widgets, not one per name.
+  QHash<QString, QWidget*> byName;
+  for (QWidget* w : findChildren<QWidget*>()) byName.insert(w->objectName(), w);
+  std::vector<std::pair<const app::ControlDesign*, QWidget*>> made;
+  for (const app::ControlDesign& c : app::MainWindowDesign()) {
+    if (QWidget* w = byName.value(QLatin1String(c.name))) made.emplace_back(&c, w);
+  }
+  return made;
+}
+
 void frmMain::applyDesign() {
   // In the client area, or beside it for the controls that are never shown
   // and the search page until it shows.
-  for (const app::ControlDesign& c : app::MainWindowDesign()) {
-    if (auto* w = findChild<QWidget*>(QLatin1String(c.name))) w->setGeometry(app::TwipsToPixels(QRect(c.left, c.top, c.width, c.height)));
-  }
+  for (const auto& [c, w] : designControls()) w->setGeometry(designRect(*c));
   applyTabOrder();
 }
 
 void frmMain::placeByDesign(QWidget* control) {
   if (const app::ControlDesign* c = app::FindControlDesign(control->objectName().toLatin1().constData())) {
-    control->setGeometry(app::TwipsToPixels(QRect(c->left, c->top, c->width, c->height)));
+    control->setGeometry(designRect(*c));
   }
 }
 
 void frmMain::applyTabOrder() {
-  std::vector<std::pair<int, QWidget*>> byTab;
-  for (const app::ControlDesign& c : app::MainWindowDesign()) {
-    if (auto* w = findChild<QWidget*>(QLatin1String(c.name))) byTab.emplace_back(c.tab, w);
-  }
-  std::stable_sort(byTab.begin(), byTab.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<const app::ControlDesign*, QWidget*>> byTab = designControls();
+  std::stable_sort(byTab.begin(), byTab.end(), [](const auto& a, const auto& b) { return a.first->tab < b.first->tab; });
   QWidget* previous = nullptr;
-  for (const auto& [tab, w] : byTab) {
+  for (const auto& [c, w] : byTab) {
     if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy()) continue;
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "library/WebTransfer.h"
 #include "playback/Formfull.h"
@@ -14,6 +16,9 @@
 #include "ui/frmAbout.h"
 
 class FileListBox;
+namespace app {
+struct ControlDesign;
+}
 namespace library {
 class MovieSearch;
 }
@@ -167,6 +172,8 @@ class frmMain : public QMainWindow {
   void placeByDesign(QWidget* control);
   // Links the made controls in the design's tab order.
   void applyTabOrder();
+  // The controls of the design table made so far, in its order.
+  std::vector<std::pair<const app::ControlDesign*, QWidget*>> designControls() const;
   void onEnter(QWidget* list, std::function<void()> action);
   // Saves the current movie to `path`, showing the progress of a long save.
   void saveMovieTo(const QString& path);
