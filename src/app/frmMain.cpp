@@ -207,6 +207,7 @@ void frmMain::createSearchPage() {
     Combo1->addItems(keywords_);
     // Offered in the list; the box itself starts empty.
     Combo1->setCurrentIndex(-1);
+    keywords_.clear();  // the box holds them now
   }
 
   // A slim bar with "取消" over the foot of the result list while a search runs.
@@ -273,9 +274,13 @@ void frmMain::ListView1_ItemClick(QListWidgetItem* item) {
 }
 
 std::vector<std::pair<const app::ControlDesign*, QWidget*>> frmMain::designControls() const {
-  // One walk over the window's widgets, not one per name.
+  // One walk over the window's widgets, not one per name. The program's
+  // dialogs are children of the window too, with controls of the same
+  // names: theirs are left out.
   QHash<QString, QWidget*> byName;
-  for (QWidget* w : findChildren<QWidget*>()) byName.insert(w->objectName(), w);
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (w->window() == this && !byName.contains(w->objectName())) byName.insert(w->objectName(), w);
+  }
   std::vector<std::pair<const app::ControlDesign*, QWidget*>> made;
   for (const app::ControlDesign& c : app::MainWindowDesign()) {
     if (QWidget* w = byName.value(QLatin1String(c.name))) made.emplace_back(&c, w);

@@ -24,6 +24,7 @@
 #include "app/frmMain.h"
 #include "library/FileListBox.h"
 #include "playback/FlashPlayer.h"
+#include "playback/Formopen.h"
 #include "settings/UserSettings.h"
 
 namespace {
@@ -142,6 +143,9 @@ TEST_F(MainWindowTest, TabKeyVisitsTheControlsInDesignOrder) {
   // The search page is hidden behind the local one: Tab does not reach it.
   EXPECT_EQ(tabWalk(), (QStringList{"TabStrip1", "File1", "Command2", "Command3", "Command4", "WebBrowser1",
                                     "HScrollctl", "Texturl", "sf1"}));
+  // The open-location dialog, made before the search page is first shown,
+  // belongs to the window too; its controls of the same names stay its own.
+  w.Formopen = new playback::Formopen([](const QString&) {}, &w);
   w.TabStrip1->setCurrentIndex(1);  // and the other way round
   EXPECT_EQ(tabWalk(), (QStringList{"TabStrip1", "ListView1", "Command1", "Combo1", "WebBrowser1", "Command5",
                                     "HScrollctl", "Texturl", "sf1"}));
