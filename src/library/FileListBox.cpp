@@ -28,8 +28,6 @@ bool FilePatterns::matches(const QString& name) const {
   return std::any_of(others_.begin(), others_.end(), [&](const QRegularExpression& glob) { return glob.match(name).hasMatch(); });
 }
 
-bool MatchesFilePatterns(const QString& name, const QStringList& patterns) { return FilePatterns(patterns).matches(name); }
-
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   // A folder of a thousand movies would otherwise be measured name by name

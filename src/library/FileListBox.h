@@ -20,9 +20,6 @@ class FilePatterns {
   QList<QRegularExpression> others_;   // the rest, each compiled once
 };
 
-// Whether `name` matches one of `patterns` (see FilePatterns).
-bool MatchesFilePatterns(const QString& name, const QStringList& patterns);
-
 // A list of the files of one folder, by bare name, sorted without regard to
 // letter case. Setting a folder that cannot be listed fails and keeps the
 // current one; at creation the folder is the process's current folder. The

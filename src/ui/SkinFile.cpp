@@ -206,7 +206,8 @@ std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QSt
   }();
 
   Skin skin;
-  QSet<QString> seenSections, seenKeys;
+  QSet<QString> seenSections;
+  QSet<const KeyRule*> seenRules;
   QString section;
   const QStringList lines = content.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -231,12 +232,12 @@ std::optional<Skin> ParseSkin(const QByteArray& text, const QString& folder, QSt
     const QString name = section + QLatin1Char('/') + key;
     const KeyRule* rule = byName.value(name);
     if (!rule) return refuse(error, where() + QStringLiteral("unknown key %1").arg(name));
-    if (seenKeys.contains(name)) return refuse(error, where() + QStringLiteral("%1 twice").arg(name));
-    seenKeys.insert(name);
+    if (seenRules.contains(rule)) return refuse(error, where() + QStringLiteral("%1 twice").arg(name));
+    seenRules.insert(rule);
     if (!rule->read(skin, value, folder)) return refuse(error, where() + QStringLiteral("%1: bad value \"%2\"").arg(name, value));
   }
   for (const KeyRule& rule : rules()) {
-    if (rule.required && !seenKeys.contains(ruleName(rule.section, rule.key))) {
+    if (rule.required && !seenRules.contains(&rule)) {
       return refuse(error, QStringLiteral("%1 is missing").arg(ruleName(rule.section, rule.key)));
     }
   }

@@ -104,26 +104,35 @@ void SkinnedStyle::dress(QWidget* window, std::shared_ptr<const Skin> skin) {
   if (!windows_.contains(window)) {
     connect(window, &QObject::destroyed, this, [this, window] { windows_.remove(window); });
   }
-  windows_.insert(window, skin);
-  window->setPalette(SkinPalette(*skin));
+  QPalette palette = SkinPalette(*skin);
+  QPalette menu = menuPalette(palette, *skin);
+  // A copy (the palettes are shared, not copied): dressing may reach the table again.
+  const Dress dress = *windows_.insert(window, {std::move(skin), std::move(palette), std::move(menu)});
+  window->setPalette(dress.palette);
   // A control not yet polished is dressed when it is (the menus only when
   // first opened): at start-up that is all of them.
   for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (widget->testAttribute(Qt::WA_WState_Polished)) dressControl(widget, *skin);
+    if (widget->testAttribute(Qt::WA_WState_Polished)) dressControl(widget, dress);
   }
 }
 
-const Skin* SkinnedStyle::skinOf(const QWidget* widget) const {
+const SkinnedStyle::Dress* SkinnedStyle::dressOf(const QWidget* widget) const {
   if (windows_.isEmpty()) return nullptr;
   for (; widget; widget = widget->parentWidget()) {
-    if (const auto found = windows_.constFind(widget); found != windows_.cend()) return found->get();
+    if (const auto found = windows_.constFind(widget); found != windows_.cend()) return &*found;
     // A dialog of a skinned window is a window of its own, in the base style.
     if (widget->isWindow() && !isPopup(widget)) return nullptr;
   }
   return nullptr;
 }
 
-void SkinnedStyle::dressControl(QWidget* widget, const Skin& skin) const {
+const Skin* SkinnedStyle::skinOf(const QWidget* widget) const {
+  const Dress* dress = dressOf(widget);
+  return dress ? dress->skin.get() : nullptr;
+}
+
+void SkinnedStyle::dressControl(QWidget* widget, const Dress& dress) const {
+  const Skin& skin = *dress.skin;
   if (isPanel(widget)) {
     widget->setPalette(oneColour(QPalette::WindowText, skin.panelText));
   } else if (isToolStrip(widget)) {
@@ -133,8 +142,7 @@ void SkinnedStyle::dressControl(QWidget* widget, const Skin& skin) const {
   } else if (isPopup(widget)) {
     // A menu or a combo box's list: a window of its own, which does not take
     // its owner's palette. A menu's items are drawn from its palette.
-    const QPalette palette = SkinPalette(skin);
-    widget->setPalette(qobject_cast<QMenu*>(widget) ? menuPalette(palette, skin) : palette);
+    widget->setPalette(qobject_cast<QMenu*>(widget) ? dress.menu : dress.palette);
   }
   if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QScrollBar*>(widget) || qobject_cast<QTabBar*>(widget) ||
       qobject_cast<QMenuBar*>(widget)) {
@@ -144,7 +152,7 @@ void SkinnedStyle::dressControl(QWidget* widget, const Skin& skin) const {
 
 void SkinnedStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
-  if (const Skin* skin = skinOf(widget)) dressControl(widget, *skin);
+  if (const Dress* dress = dressOf(widget)) dressControl(widget, *dress);
 }
 
 int SkinnedStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

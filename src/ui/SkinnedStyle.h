@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPalette>
 #include <QProxyStyle>
 #include <memory>
 
@@ -48,11 +49,18 @@ class SkinnedStyle : public QProxyStyle {
                           const QWidget* widget) const override;
 
  private:
-  void dressControl(QWidget* widget, const Skin& skin) const;
+  // A dressed window's skin and the palettes made from it, made once.
+  struct Dress {
+    std::shared_ptr<const Skin> skin;
+    QPalette palette;  // the window's, which a popup takes too
+    QPalette menu;     // a menu's
+  };
+  const Dress* dressOf(const QWidget* widget) const;
+  void dressControl(QWidget* widget, const Dress& dress) const;
   void drawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget,
                      const Skin& skin) const;
 
-  QHash<const QWidget*, std::shared_ptr<const Skin>> windows_;
+  QHash<const QWidget*, Dress> windows_;
 };
 
 // The skin `window` wears, null for none.

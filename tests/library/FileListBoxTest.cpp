@@ -51,7 +51,7 @@ TEST(FileListBox, PatternsMatchWithoutRegardToCase) {
       {"x.swf", "*.s*", true},     {"b.swf", "[ab].SWF", true},   {"c.swf", "[ab].swf", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MatchesFilePatterns(QLatin1String(c.name), QString::fromLatin1(c.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)),
+    EXPECT_EQ(FilePatterns(QString::fromLatin1(c.patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)).matches(QLatin1String(c.name)),
               c.matches)
         << c.name << " against " << c.patterns;
   }
