@@ -1,7 +1,5 @@
 #include "app/Application.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QAccessible>
 #include <QEvent>
 #include <QFontDatabase>
@@ -72,7 +70,7 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
   static int argc = 1;
   static char* argv[] = {programName, nullptr};
 
-  std::thread fonts([] { FcInit(); });
+  std::thread fonts(ui::LoadFontConfiguration);
   auto application = std::make_unique<QApplication>(argc, argv);
   // Before the first control: a style set later polishes every control again.
   ui::SkinnedStyle::Installed();

@@ -24,6 +24,35 @@ bool FontconfigHasFamily(const QString& family) {
 
 }  // namespace
 
+FcConfig* ReadFontConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (config == nullptr) return nullptr;
+  // No cache folder named means fontconfig would add its defaults, with a
+  // warning: its own loading does that better.
+  bool read = FcConfigParseAndLoad(config, nullptr, FcTrue) == FcTrue;
+  if (read) {
+    FcStrList* cacheFolders = FcConfigGetCacheDirs(config);
+    read = cacheFolders != nullptr && FcStrListNext(cacheFolders) != nullptr;
+    if (cacheFolders != nullptr) FcStrListDone(cacheFolders);
+  }
+  if (read) read = FcConfigBuildFonts(config) == FcTrue;
+  if (!read) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return config;
+}
+
+void LoadFontConfiguration() {
+  FcConfig* config = ReadFontConfiguration();
+  if (config != nullptr && FcConfigSetCurrent(config) == FcTrue) {
+    FcConfigDestroy(config);  // current now, which holds its own reference
+    return;
+  }
+  if (config != nullptr) FcConfigDestroy(config);
+  FcInit();
+}
+
 QStringList ChineseUiFamilies() {
   return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
           QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")};
