@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/LibraryCode.h"
 #include "ui/AppIcon.h"
 #include "ui/SkinnedStyle.h"
 #include "ui/UiFont.h"
@@ -70,7 +71,14 @@ std::unique_ptr<QApplication> CreateApplication(char* programName) {
   static int argc = 1;
   static char* argv[] = {programName, nullptr};
 
-  std::thread fonts(ui::LoadFontConfiguration);
+  std::thread fonts([] {
+    // First the code the main thread is about to run through (connecting to
+    // the display, building and showing the window), while it is still in
+    // the early part of that: it then meets no page fault there.
+    MapLibraryCode({"libQt6Core", "libQt6Gui", "libQt6Widgets", "libQt6DBus", "libfreetype", "libharfbuzz",
+                    "libfontconfig"});
+    ui::LoadFontConfiguration();
+  });
   auto application = std::make_unique<QApplication>(argc, argv);
   // Before the first control: a style set later polishes every control again.
   ui::SkinnedStyle::Installed();
