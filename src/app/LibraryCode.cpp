@@ -1,13 +1,12 @@
 #include "app/LibraryCode.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <string>
 
 namespace app {
 namespace {
@@ -41,21 +40,6 @@ bool ParseMapsLine(std::string_view line, CodeRange* range, std::string_view* pe
          range->start < range->end;
 }
 
-std::string ReadWhole(const char* path) {
-  std::string text;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
-
 }  // namespace
 
 std::vector<CodeRange> LibraryCodeRanges(std::string_view maps, const std::vector<std::string_view>& names) {
@@ -82,7 +66,10 @@ std::vector<CodeRange> LibraryCodeRanges(std::string_view maps, const std::vecto
 std::size_t MapLibraryCode(const std::vector<std::string_view>& names) {
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   std::size_t mapped = 0;
-  for (const CodeRange& range : LibraryCodeRanges(ReadWhole("/proc/self/maps"), names)) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray text = maps.readAll();
+  for (const CodeRange& range : LibraryCodeRanges(std::string_view(text.constData(), text.size()), names)) {
     auto* start = reinterpret_cast<unsigned char*>(range.start);
     const std::size_t pages = (range.end - range.start) / page;
     // Which pages the system holds in memory: only runs of those are mapped.

@@ -45,12 +45,9 @@ FcConfig* ReadFontConfiguration() {
 
 void LoadFontConfiguration() {
   FcConfig* config = ReadFontConfiguration();
-  if (config != nullptr && FcConfigSetCurrent(config) == FcTrue) {
-    FcConfigDestroy(config);  // current now, which holds its own reference
-    return;
-  }
-  if (config != nullptr) FcConfigDestroy(config);
-  FcInit();
+  const bool current = config != nullptr && FcConfigSetCurrent(config) == FcTrue;
+  if (config != nullptr) FcConfigDestroy(config);  // being current holds a reference of its own
+  if (!current) FcInit();
 }
 
 QStringList ChineseUiFamilies() {
